@@ -1,0 +1,19 @@
+// platform/resource/host_path.h - platform-internal
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qn {
+
+// Maps a system path ('\' or '/' separators, wide) to a host path (UTF-8, '/' separators).
+// Every component that does not exist with its exact letter case is looked up in its folder
+// without regard to case; components that exist in neither form are kept as written, so the
+// result also names files that are about to be created.
+std::string hostPath(std::wstring_view path);
+
+// UTF-8 <-> wide conversion at the host boundary. Invalid bytes decode to U+FFFD.
+std::string hostText(std::wstring_view text);
+std::wstring systemText(std::string_view text);
+
+} // namespace qn

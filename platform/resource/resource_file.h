@@ -1,0 +1,44 @@
+// platform/resource/resource_file.h - public: any layer
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace qn {
+
+// Resource files: every file the game reads or writes is opened here. A file on disk is opened
+// directly; otherwise it is extracted from the zip archive that stands for its folder into the
+// extraction folder and the copy is opened (and deleted again when it is closed).
+//
+// Paths are the system's own ('\' separators, "\..\" segments allowed); they are mapped to the
+// host file system with names found without regard to case.
+//
+// Writing: a stream opened with a mode containing 'w' writes into a temporary file beside its
+// target; closeResource flushes it to the disk and puts it in place of the target in one step,
+// so an interrupted save leaves the previous file whole.
+
+// Opens the archive at folder + archiveFileName and adds it to the archive list; the archive
+// then stands for the folder. An archive that cannot be opened is not added (result false).
+bool addArchive(const std::wstring& archiveFileName, const std::wstring& folder);
+
+// Replaces the extraction folder and deletes every file directly inside it.
+void setExtractionFolder(const std::wstring& folder);
+
+// Opens a resource with a stream-opening mode ("r", "rb", "w", ...). Returns nullptr when the
+// file is neither on disk nor in an archive that applies. The mutable form collapses doubled
+// backslashes in the caller's path when the lookup goes on to the archives.
+std::FILE* openResource(std::wstring& path, std::string_view mode);
+std::FILE* openResource(std::wstring& path, std::wstring_view mode);
+std::FILE* openResource(const std::wstring& path, std::string_view mode);
+std::FILE* openResource(const std::wstring& path, std::wstring_view mode);
+
+// Closes a stream from openResource. Returns 0 on success and EOF on failure, like fclose; for
+// a stream opened for writing, failing to flush or to replace the target is a failure (the
+// target then keeps its previous contents). Deletes the extracted copy a reading stream used.
+int closeResource(std::FILE* stream);
+
+// Closes every archive, forgets the open-file table and removes the extraction folder.
+void closeArchives();
+
+} // namespace qn

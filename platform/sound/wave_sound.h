@@ -1,0 +1,105 @@
+// platform/sound/wave_sound.h - public: any layer
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace qn {
+
+class Window;
+
+// Sound on or off for the whole process (read from the settings at start-up and changed by the
+// settings page). With the switch off, play, stop, pause and resume do nothing.
+extern bool soundSwitch;
+
+// True when the wave-output service can report its capabilities with a non-empty set of
+// supported formats. Determined once, on the first call.
+bool soundDeviceReady();
+
+// The window message that reports the end of a sound's playback to the window it notifies:
+// the first parameter is the device, the second the buffer header.
+constexpr unsigned WAVE_OUT_DONE = 0x3BD;
+
+// The buffer handed to the wave-output device.
+struct WaveHeader {
+    std::uint8_t* data = nullptr;
+    std::uint32_t bufferLength = 0;
+    std::uint32_t bytesRecorded = 0;
+    std::uintptr_t user = 0; // the WaveSound that owns the buffer
+    std::uint32_t flags = 0;
+    std::uint32_t loops = 0;
+    WaveHeader* next = nullptr;
+    std::uintptr_t reserved = 0;
+};
+
+constexpr std::uint32_t WAVE_HEADER_BEGIN_LOOP = 4;
+constexpr std::uint32_t WAVE_HEADER_END_LOOP = 8;
+
+// The PCM format of a sound, as read from its file.
+struct WaveFormat {
+    std::uint16_t formatTag = 0;
+    std::uint16_t channels = 0;
+    std::uint32_t samplesPerSecond = 0;
+    std::uint32_t averageBytesPerSecond = 0;
+    std::uint16_t blockAlignment = 0;
+    std::uint16_t bitsPerSample = 0;
+    std::uint16_t extraSize = 0;
+};
+
+// Handle of an open wave-output device; 0 is none.
+using WaveDeviceHandle = std::uintptr_t;
+
+// One sound: its samples in memory, played once or looping from one buffer.
+class WaveSound {
+public:
+    static constexpr int STOPPED = 0;
+    static constexpr int PAUSED = 1;
+    static constexpr int PLAYING = 2;
+
+    WaveSound() = default;
+    // Frees the data; a sound still on a device is taken off it first.
+    virtual ~WaveSound();
+    WaveSound(const WaveSound&) = delete;
+    WaveSound& operator=(const WaveSound&) = delete;
+
+    // Reads a WAV file with a canonical 44-byte header through openResource. Shows
+    // "File I/O Error" and returns false when it cannot be opened.
+    bool loadWave(const std::wstring& path);
+
+    void playOnce(Window* notify);
+    // A loop count of 1 plays once; any other value loops (-1: until stopped).
+    void playLooped(Window* notify, int loops);
+    void stop();
+    void pause();
+    void resume();
+
+    int state() const { return state_; }
+    const WaveFormat& format() const { return format_; }
+    std::uint32_t dataSize() const { return dataSize_; }
+    const std::uint8_t* data() const { return data_.get(); }
+
+    // End of playback, from the window that received WAVE_OUT_DONE (on the window thread).
+    void onPlaybackDone();
+
+private:
+    void closeDevice();
+
+    WaveHeader header_{};
+    WaveFormat format_{};
+    WaveDeviceHandle device_ = 0;
+    std::unique_ptr<std::uint8_t[]> data_;
+    std::uint32_t dataSize_ = 0;
+    int state_ = STOPPED;
+};
+
+// The window procedure calls this for WAVE_OUT_DONE with the message's two parameters. A notice
+// from a device that has since been closed (the sound was stopped or destroyed) is ignored.
+void handleWaveOutDone(std::uintptr_t device, std::intptr_t header);
+
+// Delivers the end-of-playback notices of devices that have finished since the last call by
+// posting WAVE_OUT_DONE to their windows, and advances the silent device on the tick count.
+// The message loop calls this once per pass.
+void pollWaveDevices();
+
+} // namespace qn
