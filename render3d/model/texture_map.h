@@ -1,0 +1,50 @@
+// render3d/model/texture_map.h - public: any layer
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qn {
+
+// The texels of one texture frame as the rasteriser reads them. The texture is a power of two
+// in each dimension (width == 1 << widthShift); its pixels are in the target's pixel format
+// (RGB565 for 16 bits, 0x00RRGGBB for 32) with rows of `rowPixels` pixels.
+struct TexelImage {
+    const void* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int widthShift = 0;
+    int heightShift = 0;
+    int rowPixels = 0;
+    int bitsPerPixel = 16;
+};
+
+// A texture as the 3D engine sees it. The engine layer's textures (which render3d may not
+// include) implement this interface or are wrapped by an adapter that does; render3d never owns
+// a TextureMap - the texture cache of the canvas does.
+class TextureMap {
+public:
+    virtual ~TextureMap() = default;
+    // The texels of the current frame.
+    virtual TexelImage texels() const = 0;
+    // The transparent (key) colour as 0x00RRGGBB, or -1 when the picture has none.
+    virtual std::int32_t transparentColor() const = 0;
+    // Advances an animated texture by `seconds`, at most once per painter frame `frame`.
+    virtual void animateOnce(float seconds, int frame) {
+        (void)seconds;
+        (void)frame;
+    }
+};
+
+// Loads the picture files that 3DS materials name. The engine supplies one (backed by its
+// texture cache, with power-of-two resizing by scaling); render3d cannot load pictures itself.
+class TextureLoader {
+public:
+    virtual ~TextureLoader() = default;
+    // `folder` ends with '\'; `bareName` is the map name as written in the model file.
+    // Returns the texture (owned by the loader or its cache) or nullptr when it cannot be loaded.
+    virtual TextureMap* loadTextureMap(const std::wstring& folder,
+                                       const std::wstring& bareName) = 0;
+};
+
+} // namespace qn

@@ -1,0 +1,59 @@
+// render3d/raster/triangle_rasterizer.h - public: any layer
+#pragma once
+
+#include "render3d/model/face3d.h"
+#include "render3d/model/material3d.h"
+#include "render3d/model/vertex3d.h"
+#include "render3d/raster/depth_buffer.h"
+#include "render3d/raster/fog3d.h"
+#include "render3d/raster/light_tables.h"
+#include "render3d/raster/raster_target.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace qn {
+
+// Fills projected triangles into a caller-owned target with a per-pixel depth test against a
+// caller-owned DepthBuffer, in RGB565 or 0x00RRGGBB. Integer-only per pixel; the per-face and
+// per-span state is static scratch, so only one face is rasterised at a time.
+class TriangleRasterizer {
+public:
+    virtual ~TriangleRasterizer() = default;
+
+    // The target and the view size: the clip rectangle is the smaller of the two.
+    void setTarget(const RasterTarget& target, int viewWidth, int viewHeight);
+    // Remembers the fog (nullptr: none) with its colour, distances and factor.
+    void prepareFog(const Fog3D* fog);
+    // Starts a frame: borrows the light tables, the depth buffer (row stride = clip width) and
+    // the frame's extra-vertex list (for negative indices); forgets the loaded material.
+    void beginFrame(const LightTables* lights, DepthBuffer* depth,
+                    const std::vector<Vertex3D*>* extraVertices);
+
+    // Draws one face of face.owner (vertices projected, shading values set).
+    void drawFace(const Face3D& face);
+    // A depth-tested line in `color` (0x00RRGGBB) with the depth moved nearer by `depthBias`.
+    void drawLine(const Vertex3D& a, const Vertex3D& b, std::uint32_t color, int depthBias);
+
+    int clipWidth() const { return clipWidth_; }
+    int clipHeight() const { return clipHeight_; }
+    // Pixels written since the frame began (depth-test survivors).
+    std::uint64_t pixelsWritten() const { return pixelsWritten_; }
+
+private:
+    void loadMaterial(const Material3D& material);
+
+    RasterTarget target_;
+    int clipWidth_ = 0;
+    int clipHeight_ = 0;
+    bool hasFog_ = false;
+    Fog3D fog_;
+    int fogFactor_ = 0;
+    const LightTables* lights_ = nullptr;
+    DepthBuffer* depth_ = nullptr;
+    const std::vector<Vertex3D*>* extra_ = nullptr;
+    const Material3D* current_ = nullptr;
+    std::uint64_t pixelsWritten_ = 0;
+};
+
+} // namespace qn
