@@ -1,0 +1,80 @@
+// engine/scene/scene3d_backend.h - public: any layer
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qn {
+
+class ModelNode;
+class Scene3D;
+class TextureCache;
+
+// Template settings of a "Group3D" entry.
+struct Group3DSettings {
+    std::wstring folder;    // template folder
+    std::wstring modelFile; // "model"
+    float radius = 1.0f;
+    std::wstring wantedObjects, unwantedObjects;
+    bool visible = true;
+    int detailLevel = 2;
+    bool environmentEnabled = true;
+    int billboard = 0;
+    int cullingPolicy = 1;
+};
+
+// Template settings of a "Chip3D" entry.
+struct Chip3DSettings {
+    std::wstring folder;
+    float radius = 1.0f;
+    int width = 1, height = 1;
+    int orientation = 2;
+    std::wstring textureFile, alphaFile;
+    bool mirror = false;
+    bool visible = true;
+    int detailLevel = 2;
+    bool environmentEnabled = true;
+    int billboard = 0;
+    int cullingPolicy = 1;
+};
+
+// Template settings of a "LOD" entry.
+struct LodSettings {
+    std::wstring folder;
+    float radius = 1.0f;
+    int levelNum = 1;
+    float segment = 1.0f;
+    std::vector<std::wstring> modelFiles;
+    std::wstring wantedObjects, unwantedObjects;
+};
+
+// Draws one Scene3D; kept by the scene's painter.
+class Scene3DRenderer {
+public:
+    virtual ~Scene3DRenderer() = default;
+    // Prepares every model node and builds the light tables and rasteriser state.
+    virtual void prepare(Scene3D& scene, bool computeBounds) = 0;
+    virtual void paint(Scene3D& scene, float seconds) = 0;
+    // Depth buffer value at (x, y) >> 16, -1 outside or without a view.
+    virtual int depthAt(int x, int y) const = 0;
+};
+
+// What the scene graph and the template loader need of the 3D engine: models through the model
+// cache, chips, detail levels, and a renderer per 3D scene. A canvas without a backend creates
+// no 3D models and its 3D scenes draw nothing.
+class Scene3DBackend {
+public:
+    virtual ~Scene3DBackend() = default;
+    virtual std::unique_ptr<ModelNode> buildGroup3D(const Group3DSettings& settings,
+                                                    TextureCache& textures) = 0;
+    virtual std::unique_ptr<ModelNode> buildChip3D(const Chip3DSettings& settings,
+                                                   TextureCache& textures) = 0;
+    virtual void setupDetailLevels(ModelNode& node, const LodSettings& settings,
+                                   TextureCache& textures) = 0;
+    virtual std::unique_ptr<Scene3DRenderer> createRenderer(Scene3D& scene) = 0;
+    // Destroys every cached model (replacing load, tear-down).
+    virtual void clearModels() = 0;
+};
+
+} // namespace qn

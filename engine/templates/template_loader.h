@@ -1,0 +1,58 @@
+// engine/templates/template_loader.h - public: any layer
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qn {
+
+class Canvas;
+class ItemMap;
+class Properties;
+class Scene;
+
+// Most objects one "number" item may create; larger counts are cut with a message.
+constexpr int TEMPLATE_MAX_COPIES = 1024;
+// Largest scene or sprite side a template may ask for, in pixels after scaling.
+constexpr int TEMPLATE_MAX_SIDE = 16384;
+
+// trunc(value * layoutScale + 0.5): the template's own rounding (differs from scaleInt at 1.0).
+int scaleRound(int value);
+
+// A "width"/"height" scene size: an int (scaleRound) or an int followed by '%' of the canvas
+// dimension. Empty or absent text gives the default.
+int templateSize(const std::wstring& text, int canvasDimension, int defaultValue);
+
+// The path of a template file item: folder, a '\' when it does not end in one, and the name.
+std::wstring templateFilePath(const std::wstring& folder, const std::wstring& fileName);
+
+// Reads a scene template into a canvas, creating its objects in file order.
+class TemplateLoader {
+public:
+    explicit TemplateLoader(Canvas& canvas) : canvas_(canvas) {}
+    virtual ~TemplateLoader() = default;
+
+    // replace: the canvas content is replaced; else the entries are merged in. False when the
+    // folder or name is empty or the file cannot be opened.
+    bool load(const std::wstring& folder, const std::wstring& fileName, bool replace);
+
+private:
+    void clearCanvas();
+    void buildEntry(const std::wstring& key, const ItemMap& items);
+    void buildScene(const std::wstring& key, const ItemMap& items, const std::wstring& type);
+    void buildControl(const std::wstring& key, const ItemMap& items);
+    void buildSprite(const std::wstring& key, const ItemMap& items);
+    void buildGroup2D(const std::wstring& key, const ItemMap& items);
+    void buildGroup3D(const std::wstring& key, const ItemMap& items, bool chip);
+    void buildFog(const ItemMap& items);
+    void buildLight(const std::wstring& key, const ItemMap& items);
+    void buildLod(const ItemMap& items);
+    void buildWaveSound(const std::wstring& key, const ItemMap& items);
+    void buildBitmapFont(const std::wstring& key, const ItemMap& items);
+    int copyCount(const std::wstring& key, const ItemMap& items) const;
+    std::wstring file(const ItemMap& items, const wchar_t* subKey) const;
+
+    Canvas& canvas_;
+};
+
+} // namespace qn
