@@ -152,7 +152,13 @@ public:
 class IdleHandler {
 public:
     virtual ~IdleHandler() = default;
-    virtual void idle(const Message& message, WindowHandle mainWindow) = 0;
+    virtual void idle(const Message& message, Window* mainWindow) = 0;
+};
+
+// The paint record: the area to paint (client coordinates) and whether it was erased.
+struct PaintArea {
+    Rect rect;
+    bool erase = false;
 };
 
 // Paints over a buffered window's back buffer before it is presented.
@@ -160,8 +166,8 @@ class PaintListener {
 public:
     virtual ~PaintListener() = default;
     virtual void paint() = 0;
-    virtual void attached(Window& window) { (void)window; }
-    virtual void detached(Window& window) { (void)window; }
+    virtual void attached(Window* window) { (void)window; }
+    virtual void detached(Window* window) { (void)window; }
 
     // The bitmap to paint on (the window's logical back buffer), set when added.
     Bitmap* target = nullptr;
@@ -177,7 +183,7 @@ public:
     using Procedure = std::intptr_t (*)(Window& window, unsigned message, std::uintptr_t wParam,
                                         std::intptr_t lParam);
 
-    Window(const std::wstring& title, WindowHandle parent, bool buffered);
+    Window(const std::wstring& title, WindowHandle parent = 0, bool buffered = false);
     // Destroys the window if it still exists, and with it the children's windows.
     virtual ~Window();
     Window(const Window&) = delete;
@@ -191,7 +197,7 @@ public:
         (void)status;
     }
     virtual bool onClose() { return true; }
-    virtual void onPaint(const Rect& area) { (void)area; }
+    virtual void onPaint(const PaintArea* area) { (void)area; }
     virtual void onSetFocus() {}
     virtual void onKillFocus() {}
     virtual void onActivate(bool active) { (void)active; }
@@ -199,10 +205,10 @@ public:
     virtual void onTimer() {}
     // Buffered window: each paint listener paints, then presentBackBuffer; unbuffered: nothing.
     virtual void present(const Rect* area);
-    virtual void onMouse(unsigned message, unsigned buttonState, int x, int y, int phase) {
+    virtual void onMouse(int message, int buttonState, int x, int y, int phase) {
         (void)message, (void)buttonState, (void)x, (void)y, (void)phase;
     }
-    virtual void onKey(unsigned message, int keyCode) { (void)message, (void)keyCode; }
+    virtual void onKey(int message, int keyCode) { (void)message, (void)keyCode; }
     virtual void onActivateApp(bool active) { (void)active; }
     virtual void onCreated() {}
     virtual void onDestroyed() {}
@@ -215,7 +221,7 @@ public:
     // for a new one, present shows it, paint listeners get its logical bitmap as their target.
     virtual void renewBackBuffer() {}
     virtual void presentBackBuffer(const Rect* area) { (void)area; }
-    virtual Bitmap* backBufferBitmap() { return nullptr; }
+    virtual Bitmap* paintTarget() { return nullptr; }
 
     // Set before create.
     void setClassName(const std::wstring& name) { windowClass = name; }
@@ -385,6 +391,9 @@ void dispatchMessage(const Message& message);
 
 // Runs until the quit message; returns its exit code.
 int messageLoop(WindowHandle mainWindow);
+inline int messageLoop(Window& mainWindow) {
+    return messageLoop(mainWindow.handle());
+}
 
 // The process-wide idle handler slot (none at start).
 IdleHandler* getIdleHandler();
