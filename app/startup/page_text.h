@@ -1,0 +1,58 @@
+// app/startup/page_text.h - public: app
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qn {
+
+// What the command line asks this instance to show.
+enum class PageKind { Cover, RaceLaunch, Scoreboard, Menu };
+
+inline constexpr std::wstring_view PAGE_TEXT_MARK = L"ARG:";
+inline constexpr std::wstring_view MAIN_MENU_PAGE_TEXT = L"ARG:MainMenu";
+inline constexpr std::wstring_view INTRO_PAGE_TEXT = L"ARG:intro";
+inline constexpr std::wstring_view COVER_TEMPLATE = L"cover.properties";
+
+// The 20 characters a player name may not hold (they would break the score file).
+inline constexpr std::wstring_view FORBIDDEN_NAME_CHARS = L"`~!@#$%^&*=\\|,/?:;'\"";
+inline constexpr int MAX_PLAYER_NAME = 32;
+
+struct PageText {
+    PageKind kind = PageKind::Cover;
+    std::wstring text;         // everything after "ARG:" ("" for the cover page)
+    std::wstring templateName; // menu and cover pages: the template file in the GUI folder
+
+    // Race launch ("goNow" or "exerciseNow"): fields "%d,%d,%d,%d,%d,%s".
+    bool exerciseRun = false;
+    int raceMode = 0; // also read by the scoreboard page
+    int vehicleIndex = 0;
+    int trackIndex = 0;
+    bool musicOn = false;
+    bool playerSex = false;
+    std::wstring playerName; // cleaned like the name field does
+
+    // Scoreboard: fields "%f,%d,%s".
+    float frameRate = 0.0f; // -1 when none was measured
+    std::wstring trackName;
+};
+
+// Everything after the first "ARG:", or none.
+std::optional<std::wstring> findPageText(std::wstring_view commandLine);
+// Classifies the page text and reads its fields (missing fields keep their defaults).
+PageText parsePageText(const std::optional<std::wstring>& pageText);
+inline PageText pageTextFromCommandLine(std::wstring_view commandLine) {
+    return parsePageText(findPageText(commandLine));
+}
+
+// Forbidden characters removed, then at most MAX_PLAYER_NAME characters kept.
+std::wstring cleanPlayerName(std::wstring_view name);
+
+// "ARG:goNow/%d,%d,%d,%d,%d,%s" or "ARG:exerciseNow/...".
+std::wstring buildRaceLaunchText(bool exerciseRun, int raceMode, int vehicleIndex, int trackIndex,
+                                 bool musicOn, bool playerSex, std::wstring_view playerName);
+// "ARG:scoreboard/%5.2f,%d,%s".
+std::wstring buildScoreboardText(float frameRate, int raceMode, std::wstring_view trackName);
+
+} // namespace qn

@@ -1,0 +1,14 @@
+// platform/core/utf8.h - platform-internal
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qn {
+
+// Decodes UTF-8; every invalid or truncated sequence becomes one U+FFFD.
+std::wstring fromUtf8(std::string_view bytes);
+// Encodes to UTF-8; a wchar_t that is no Unicode scalar value is written as U+FFFD.
+std::string toUtf8(std::wstring_view text);
+
+} // namespace qn
