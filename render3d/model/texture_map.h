@@ -1,6 +1,8 @@
 // render3d/model/texture_map.h - public: any layer
 #pragma once
 
+#include "platform/image/bitmap.h"
+
 #include <cstdint>
 #include <string>
 
@@ -46,5 +48,23 @@ public:
     virtual TextureMap* loadTextureMap(const std::wstring& folder,
                                        const std::wstring& bareName) = 0;
 };
+
+// A TextureMap over one borrowed bitmap (tests, tools, and an engine adapter's building block).
+// Its sides should be powers of two; otherwise the largest power of two inside is used.
+class BitmapTextureMap : public TextureMap {
+public:
+    explicit BitmapTextureMap(const Bitmap* bitmap, std::int32_t transparentColor = -1)
+        : bitmap_(bitmap), transparent_(transparentColor) {}
+    TexelImage texels() const override;
+    std::int32_t transparentColor() const override { return transparent_; }
+    void setBitmap(const Bitmap* bitmap) { bitmap_ = bitmap; }
+
+private:
+    const Bitmap* bitmap_;
+    std::int32_t transparent_;
+};
+
+// Largest e with 2^e <= n (0 for n <= 1).
+int floorLog2(int n);
 
 } // namespace qn

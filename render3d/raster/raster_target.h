@@ -1,6 +1,8 @@
 // render3d/raster/raster_target.h - public: any layer
 #pragma once
 
+#include "platform/image/bitmap.h"
+
 #include <cstdint>
 
 namespace qn {
@@ -17,10 +19,21 @@ struct RasterTarget {
     int bitsPerPixel = 16;
 };
 
-// RGB565 of an engine colour 0x00RRGGBB.
-inline std::uint16_t toRgb565(std::uint32_t color) {
-    return static_cast<std::uint16_t>((((color >> 19) & 31) << 11) | (((color >> 10) & 63) << 5) |
-                                      ((color >> 3) & 31));
+// The target for a view whose top-left pixel is (x, y) of `bitmap`: what of the bitmap lies
+// right of and below that pixel (nothing when it lies outside the bitmap).
+inline RasterTarget rasterTargetOf(Bitmap& bitmap, int x, int y) {
+    RasterTarget t;
+    if (bitmap.empty() || x < 0 || y < 0 || x >= bitmap.width || y >= bitmap.height) {
+        t.width = t.height = 0;
+        return t;
+    }
+    t.base = bitmap.pixelAddress(x, y);
+    t.width = bitmap.width - x;
+    t.height = bitmap.height - y;
+    t.xPitch = bitmap.bytesPerPixel;
+    t.yPitch = bitmap.stride;
+    t.bitsPerPixel = bitmap.bitsPerPixel;
+    return t;
 }
 
 } // namespace qn
