@@ -182,10 +182,10 @@ public:
     void stretchBlt(int x, int y, int w, int h, const DrawingContext& source, int sx, int sy,
                     int sw, int sh, uint32_t rop);
 
-private:
-    // The drawing library behind shapes and text, kept out of this header.
+    // The drawing library's objects behind shapes and text (defined by the implementation).
     struct Backend;
 
+private:
     Bitmap& target;
     Rect drawArea;
     Pen pen;
