@@ -12,8 +12,4 @@ namespace qn {
 // result also names files that are about to be created.
 std::string hostPath(std::wstring_view path);
 
-// UTF-8 <-> wide conversion at the host boundary. Invalid bytes decode to U+FFFD.
-std::string hostText(std::wstring_view text);
-std::wstring systemText(std::string_view text);
-
 } // namespace qn

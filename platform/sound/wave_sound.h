@@ -17,10 +17,6 @@ extern bool soundSwitch;
 // supported formats. Determined once, on the first call.
 bool soundDeviceReady();
 
-// The window message that reports the end of a sound's playback to the window it notifies:
-// the first parameter is the device, the second the buffer header.
-constexpr unsigned WAVE_OUT_DONE = 0x3BD;
-
 // The buffer handed to the wave-output device.
 struct WaveHeader {
     std::uint8_t* data = nullptr;
@@ -93,12 +89,14 @@ private:
     int state_ = STOPPED;
 };
 
-// The window procedure calls this for WAVE_OUT_DONE with the message's two parameters. A notice
-// from a device that has since been closed (the sound was stopped or destroyed) is ignored.
+// The end of a sound's playback reaches the window it notifies as MM_WOM_DONE (0x3BD, see
+// platform/window/window.h) with the device as the first and the buffer header as the second
+// parameter. The window procedure calls this with them; a notice from a device that has since
+// been closed (the sound was stopped or destroyed) is ignored.
 void handleWaveOutDone(std::uintptr_t device, std::intptr_t header);
 
 // Delivers the end-of-playback notices of devices that have finished since the last call by
-// posting WAVE_OUT_DONE to their windows, and advances the silent device on the tick count.
+// posting MM_WOM_DONE to their windows, and advances the silent device on the tick count.
 // The message loop calls this once per pass.
 void pollWaveDevices();
 

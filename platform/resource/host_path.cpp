@@ -1,0 +1,95 @@
+#include "platform/resource/host_path.h"
+
+#include "platform/core/utf8.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cwctype>
+#include <memory>
+
+namespace qn {
+
+namespace {
+
+bool pathExists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool sameIgnoringCase(std::wstring_view a, std::wstring_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+// The name of the entry of folder that equals name without regard to case, or "" when none.
+// The first match in directory order wins when several differ only in case.
+std::string findIgnoringCase(const std::string& folder, const std::string& name) {
+    std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.empty() ? "." : folder.c_str()));
+    if (!dir) {
+        return {};
+    }
+    const std::wstring wanted = fromUtf8(name);
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (sameIgnoringCase(fromUtf8(entry->d_name), wanted)) {
+            return entry->d_name;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+std::string hostPath(std::wstring_view path) {
+    std::string text = toUtf8(path);
+    for (char& c : text) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    std::string result;
+    size_t pos = 0;
+    if (!text.empty() && text[0] == '/') {
+        result.push_back('/');
+        pos = 1;
+    }
+    // Once a component is missing, nothing below it can exist: the rest is kept as written.
+    bool searching = true;
+    while (pos <= text.size()) {
+        const size_t slash = text.find('/', pos);
+        const size_t end = slash == std::string::npos ? text.size() : slash;
+        std::string part = text.substr(pos, end - pos);
+        if (!part.empty()) {
+            if (searching && part != "." && part != ".." && !pathExists(result + part)) {
+                const std::string found = findIgnoringCase(result, part);
+                if (found.empty()) {
+                    searching = false;
+                } else {
+                    part = found;
+                }
+            }
+            result += part;
+            if (slash != std::string::npos) {
+                result += '/';
+            }
+        }
+        if (slash == std::string::npos) {
+            break;
+        }
+        pos = slash + 1;
+    }
+    return result;
+}
+
+} // namespace qn

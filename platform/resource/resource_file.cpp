@@ -1,0 +1,457 @@
+#include "platform/resource/resource_file.h"
+
+#include "platform/core/path.h"
+#include "platform/core/utf8.h"
+#include "platform/resource/host_path.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unzip.h>
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace qn {
+
+namespace {
+
+constexpr size_t LOOKUP_CHARS = 259;     // the longest normalised path looked up in the archives
+constexpr size_t ENTRY_NAME_CHARS = 255; // the longest entry name an archive holds
+constexpr int COPY_PIECE = 8192;         // bytes decompressed per read
+constexpr int CASE_INSENSITIVE = 2;      // minizip: compare names ignoring the case of a-z
+
+struct ArchiveEntry {
+    unzFile archive = nullptr;
+    std::wstring fileName;
+    std::wstring folder; // normal form: '/' separators, trailing '/'
+};
+
+// A stream opened for writing: it writes into tempPath, which replaces targetPath on close.
+struct PendingWrite {
+    std::string tempPath;
+    std::string targetPath;
+};
+
+struct ResourceState {
+    std::vector<ArchiveEntry> archives;
+    std::unordered_map<std::FILE*, std::string> openFiles; // stream -> extracted copy it reads
+    std::unordered_map<std::FILE*, PendingWrite> pendingWrites;
+    std::optional<std::wstring> extractionFolder; // '/' separators, trailing '/'
+};
+
+ResourceState& resources() {
+    static ResourceState state;
+    return state;
+}
+
+bool isWriteMode(std::string_view mode) {
+    return mode.find_first_of("wW") != std::string_view::npos;
+}
+
+// The mode as fopen takes it (an upper-case letter is accepted as its lower-case form).
+std::string hostMode(std::string_view mode) {
+    std::string out(mode);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
+std::wstring withSlashes(std::wstring text) {
+    for (wchar_t& c : text) {
+        if (c == L'\\') {
+            c = L'/';
+        }
+    }
+    return text;
+}
+
+std::wstring withTrailingSlash(std::wstring text) {
+    if (text.empty() || text.back() != L'/') {
+        text += L'/';
+    }
+    return text;
+}
+
+// "\..\" resolved, '/' separators, trailing '/'.
+std::wstring normalFolder(std::wstring folder) {
+    normalizePath(folder);
+    return withTrailingSlash(withSlashes(std::move(folder)));
+}
+
+std::string folderPart(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool isFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Opens a file for reading or appending. A folder is not a file, even where the host would
+// hand out a stream for it.
+std::FILE* openHostFile(const std::string& path, const std::string& mode) {
+    std::FILE* stream = std::fopen(path.c_str(), mode.c_str());
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(::fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
+        std::fclose(stream);
+        return nullptr;
+    }
+    return stream;
+}
+
+mode_t creationMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Opens a stream that writes into a new temporary file beside the target; closeResource puts
+// it in place of the target. The target's own permissions carry over; a target that is a
+// symbolic link is replaced where the link points.
+std::FILE* openReplacement(const std::string& path, const std::string& mode) {
+    std::string target = path;
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        std::unique_ptr<char, decltype(&std::free)> real(::realpath(target.c_str(), nullptr),
+                                                         &std::free);
+        if (real) {
+            target = real.get();
+        }
+    }
+    const bool exists = ::stat(target.c_str(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode)) {
+        return nullptr;
+    }
+    const std::string folder = folderPart(target);
+    const std::string name = target.substr(folder.size());
+    if (name.empty()) {
+        return nullptr;
+    }
+    std::string temp = folder + "." + name + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    ::fchmod(fd, exists ? (info.st_mode & 07777) : creationMode());
+    std::FILE* stream = ::fdopen(fd, mode.c_str());
+    if (stream == nullptr) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return nullptr;
+    }
+    resources().pendingWrites[stream] = PendingWrite{temp, target};
+    return stream;
+}
+
+std::FILE* openWithMode(const std::string& path, std::string_view mode) {
+    const std::string host = hostMode(mode);
+    return isWriteMode(mode) ? openReplacement(path, host) : openHostFile(path, host);
+}
+
+// Makes the folder exist; from start on, each prefix ending in '/' is made to exist in turn.
+bool createFolders(std::string path, size_t start) {
+    if (!path.empty() && path.back() == '/') {
+        path.pop_back();
+    }
+    if (path.empty() || isFolder(path) || ::mkdir(path.c_str(), 0777) == 0) {
+        return true;
+    }
+    for (size_t slash = path.find('/', start); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        const std::string prefix = path.substr(0, slash);
+        if (prefix.empty() || isFolder(prefix)) {
+            continue;
+        }
+        if (::mkdir(prefix.c_str(), 0777) != 0) {
+            return false;
+        }
+    }
+    return ::mkdir(path.c_str(), 0777) == 0 || isFolder(path);
+}
+
+void deleteFilesIn(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    for (const std::string& name : names) {
+        if (name.empty() || name == "." || name == "..") {
+            continue;
+        }
+        const std::string path = prefix + name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+            ::unlink(path.c_str());
+        }
+    }
+}
+
+// The file name an entry is extracted to: flat in the target folder, '/' becoming '_'. Empty
+// when the entry's name could not stay inside the folder ("", ".", "..", a NUL character).
+std::string flatName(const std::wstring& entryName) {
+    std::wstring flat = entryName;
+    for (wchar_t& c : flat) {
+        if (c == L'/' || c == L'\\') {
+            c = L'_';
+        }
+    }
+    std::string name = toUtf8(flat);
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
+        return {};
+    }
+    return name;
+}
+
+// The host path of an extracted copy: the target folder followed by the flat entry name.
+std::string extractedPath(const std::wstring& targetFolder, const std::string& flat) {
+    std::string folder = hostPath(targetFolder);
+    if (folder.empty() || folder.back() != '/') {
+        folder += '/';
+    }
+    return folder + flat;
+}
+
+std::FILE* createOutput(const std::string& path) {
+    // Never follows a link planted in the target folder out of it.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, creationMode());
+    if (fd < 0) {
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(fd, "wb");
+    if (stream == nullptr) {
+        ::close(fd);
+    }
+    return stream;
+}
+
+// Decompresses one entry into the target folder. Returns minizip's result (UNZ_OK on success).
+// A copy that could not be written whole is deleted, so it is never taken for the entry.
+int extractEntry(unzFile archive, const std::wstring& entryName, const std::wstring& targetFolder) {
+    if (entryName.size() > ENTRY_NAME_CHARS) {
+        return UNZ_PARAMERROR;
+    }
+    int result = unzLocateFile(archive, toUtf8(entryName).c_str(), CASE_INSENSITIVE);
+    if (result != UNZ_OK) {
+        return result;
+    }
+    const std::string flat = flatName(entryName);
+    if (flat.empty()) {
+        return UNZ_PARAMERROR;
+    }
+    const std::string output = extractedPath(targetFolder, flat);
+    result = unzOpenCurrentFile(archive);
+    if (result != UNZ_OK) {
+        return result;
+    }
+    std::FILE* file = createOutput(output);
+    if (file == nullptr) {
+        createFolders(folderPart(output), 0);
+        file = createOutput(output);
+    }
+    if (file == nullptr) {
+        unzCloseCurrentFile(archive);
+        return UNZ_ERRNO;
+    }
+    std::array<char, COPY_PIECE> piece{};
+    for (;;) {
+        const int count = unzReadCurrentFile(archive, piece.data(), COPY_PIECE);
+        if (count <= 0) {
+            const bool closed = std::fclose(file) == 0;
+            const int closeResult = unzCloseCurrentFile(archive);
+            result = count < 0 ? count : closeResult;
+            if (result == UNZ_OK && !closed) {
+                result = UNZ_ERRNO;
+            }
+            break;
+        }
+        if (std::fwrite(piece.data(), 1, static_cast<size_t>(count), file) !=
+            static_cast<size_t>(count)) {
+            std::fclose(file);
+            unzCloseCurrentFile(archive);
+            result = -1;
+            break;
+        }
+    }
+    if (result != UNZ_OK) {
+        ::unlink(output.c_str());
+    }
+    return result;
+}
+
+// Doubled backslashes become one.
+void collapseBackslashes(std::wstring& path) {
+    size_t at = 0;
+    while ((at = path.find(L"\\\\", at)) != std::wstring::npos) {
+        path.erase(at, 1);
+    }
+}
+
+std::FILE* openFromArchives(const std::wstring& path, std::string_view mode) {
+    std::wstring lookup = path;
+    normalizePath(lookup);
+    lookup = withSlashes(std::move(lookup));
+    if (lookup.size() > LOOKUP_CHARS) {
+        return nullptr;
+    }
+    ResourceState& state = resources();
+    for (auto it = state.archives.rbegin(); it != state.archives.rend(); ++it) {
+        const ArchiveEntry& entry = *it;
+        if (lookup.compare(0, entry.folder.size(), entry.folder) != 0) {
+            continue;
+        }
+        const std::wstring entryName = lookup.substr(entry.folder.size());
+        const std::wstring& target =
+            state.extractionFolder ? *state.extractionFolder : entry.folder;
+        extractEntry(entry.archive, entryName, target);
+        const std::string flat = flatName(entryName);
+        if (flat.empty()) {
+            continue;
+        }
+        const std::string extracted = extractedPath(target, flat);
+        std::FILE* stream = openWithMode(extracted, mode);
+        if (stream == nullptr) {
+            continue;
+        }
+        if (!isWriteMode(mode)) {
+            state.openFiles[stream] = extracted;
+        }
+        return stream;
+    }
+    return nullptr;
+}
+
+std::optional<std::string> narrowMode(std::wstring_view mode) {
+    std::string out;
+    for (wchar_t c : mode) {
+        if (c <= 0 || c > 0x7F) {
+            return std::nullopt;
+        }
+        out += static_cast<char>(c);
+    }
+    return out;
+}
+
+} // namespace
+
+bool addArchive(const std::wstring& archiveFileName, const std::wstring& folder) {
+    const std::wstring normal = normalFolder(folder);
+    unzFile archive = unzOpen64(hostPath(normal + archiveFileName).c_str());
+    if (archive == nullptr) {
+        return false;
+    }
+    resources().archives.push_back(ArchiveEntry{archive, archiveFileName, normal});
+    return true;
+}
+
+void setExtractionFolder(const std::wstring& folder) {
+    ResourceState& state = resources();
+    state.extractionFolder.reset();
+    if (folder.empty()) {
+        return; // no folder: extracted copies go beside their archives
+    }
+    state.extractionFolder = withTrailingSlash(withSlashes(folder));
+    deleteFilesIn(hostPath(*state.extractionFolder));
+}
+
+std::FILE* openResource(std::wstring& path, std::string_view mode) {
+    if (std::FILE* stream = openWithMode(hostPath(path), mode)) {
+        return stream;
+    }
+    collapseBackslashes(path);
+    return openFromArchives(path, mode);
+}
+
+std::FILE* openResource(std::wstring& path, std::wstring_view mode) {
+    const std::optional<std::string> narrow = narrowMode(mode);
+    return narrow ? openResource(path, std::string_view(*narrow)) : nullptr;
+}
+
+std::FILE* openResource(const std::wstring& path, std::string_view mode) {
+    std::wstring copy = path;
+    return openResource(copy, mode);
+}
+
+std::FILE* openResource(const std::wstring& path, std::wstring_view mode) {
+    std::wstring copy = path;
+    return openResource(copy, mode);
+}
+
+int closeResource(std::FILE* stream) {
+    if (stream == nullptr) {
+        return EOF;
+    }
+    ResourceState& state = resources();
+    if (auto pending = state.pendingWrites.find(stream); pending != state.pendingWrites.end()) {
+        const PendingWrite write = pending->second;
+        state.pendingWrites.erase(pending);
+        // The data must be on the disk before the new file takes the old one's place.
+        bool ok = std::fflush(stream) == 0;
+        ok = ::fsync(::fileno(stream)) == 0 && ok;
+        ok = std::fclose(stream) == 0 && ok;
+        ok = ok && ::rename(write.tempPath.c_str(), write.targetPath.c_str()) == 0;
+        if (!ok) {
+            ::unlink(write.tempPath.c_str());
+            return EOF;
+        }
+        const std::string folder = folderPart(write.targetPath);
+        const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC);
+        if (dirFd >= 0) {
+            ::fsync(dirFd); // makes the rename itself durable
+            ::close(dirFd);
+        }
+        return 0;
+    }
+    std::string extracted;
+    if (auto open = state.openFiles.find(stream); open != state.openFiles.end()) {
+        extracted = open->second;
+        state.openFiles.erase(open);
+    }
+    const int result = std::fclose(stream);
+    if (!extracted.empty()) {
+        ::unlink(extracted.c_str());
+    }
+    return result;
+}
+
+void closeArchives() {
+    ResourceState& state = resources();
+    while (!state.archives.empty()) {
+        unzClose(state.archives.back().archive);
+        state.archives.pop_back();
+    }
+    state.openFiles.clear();
+    if (state.extractionFolder) {
+        std::string folder = hostPath(*state.extractionFolder);
+        deleteFilesIn(folder);
+        while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
+            folder.pop_back();
+        }
+        ::rmdir(folder.c_str());
+        state.extractionFolder.reset();
+    }
+}
+
+} // namespace qn

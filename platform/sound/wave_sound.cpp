@@ -1,0 +1,185 @@
+#include "platform/sound/wave_sound.h"
+
+#include "platform/core/path.h"
+#include "platform/resource/resource_file.h"
+#include "platform/sound/wave_out.h"
+#include "platform/system/message_box.h"
+#include "platform/window/window.h"
+
+#include <array>
+#include <cstdio>
+
+namespace qn {
+
+bool soundSwitch = false;
+
+namespace {
+
+constexpr long WAVE_HEADER_BYTES = 44;
+
+std::uint16_t readU16(const std::uint8_t* bytes) {
+    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+std::uint32_t readU32(const std::uint8_t* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+bool soundEnabled() {
+    return soundDeviceReady() && soundSwitch;
+}
+
+long fileSize(std::FILE* file) {
+    if (std::fseek(file, 0, SEEK_END) != 0) {
+        return -1;
+    }
+    const long size = std::ftell(file);
+    return std::fseek(file, 0, SEEK_SET) == 0 ? size : -1;
+}
+
+} // namespace
+
+bool soundDeviceReady() {
+    static const bool ready = [] {
+        WaveOutCapabilities capabilities;
+        return waveOutCapabilities(WAVE_MAPPER, capabilities) == WAVE_OK &&
+               capabilities.formats != 0;
+    }();
+    return ready;
+}
+
+WaveSound::~WaveSound() {
+    closeDevice();
+}
+
+void WaveSound::closeDevice() {
+    if (device_ == 0) {
+        return;
+    }
+    waveOutReset(device_);
+    waveOutUnprepareHeader(device_, header_);
+    waveOutClose(device_);
+    device_ = 0;
+}
+
+bool WaveSound::loadWave(const std::wstring& path) {
+    // A sound loaded again must not leave its device playing the old samples.
+    closeDevice();
+    state_ = STOPPED;
+    std::wstring resolved = path;
+    normalizePath(resolved);
+    std::FILE* file = openResource(resolved, "rb");
+    if (file == nullptr) {
+        messageBox(L"Unable to open wave file: \"" + resolved + L"\".", L"File I/O Error", MB_OK);
+        return false;
+    }
+    format_ = WaveFormat{};
+    data_.reset();
+    dataSize_ = 0;
+    const long size = fileSize(file);
+    std::array<std::uint8_t, WAVE_HEADER_BYTES> head{};
+    if (size >= WAVE_HEADER_BYTES && std::fread(head.data(), 1, head.size(), file) == head.size()) {
+        // The canonical header: the format lies at fixed offsets, chunk names are not read.
+        format_.formatTag = readU16(&head[20]);
+        format_.channels = readU16(&head[22]);
+        format_.samplesPerSecond = readU32(&head[24]);
+        format_.averageBytesPerSecond = readU32(&head[28]);
+        format_.blockAlignment = readU16(&head[32]);
+        format_.bitsPerSample = readU16(&head[34]);
+        format_.extraSize = 0;
+        const auto wanted = static_cast<std::uint32_t>(size - WAVE_HEADER_BYTES);
+        if (wanted > 0) {
+            data_ = std::make_unique<std::uint8_t[]>(wanted);
+            dataSize_ = static_cast<std::uint32_t>(std::fread(data_.get(), 1, wanted, file));
+        }
+    }
+    closeResource(file);
+    return true;
+}
+
+void WaveSound::playOnce(Window* notify) {
+    playLooped(notify, 1);
+}
+
+void WaveSound::playLooped(Window* notify, int loops) {
+    if (!soundEnabled()) {
+        return;
+    }
+    if (state_ == PLAYING) {
+        stop();
+    }
+    // A paused sound still holds its device: it is let go before the new playback.
+    closeDevice();
+    state_ = STOPPED;
+    const std::uint32_t window = notify != nullptr ? notify->handle() : 0;
+    const auto self = reinterpret_cast<std::uintptr_t>(this);
+    WaveDeviceHandle device = 0;
+    const unsigned count = waveOutDeviceCount();
+    for (unsigned id = 0; id < count && device == 0; ++id) {
+        if (waveOutOpen(device, id, format_, window, self) != WAVE_OK) {
+            device = 0;
+        }
+    }
+    if (device == 0) {
+        return;
+    }
+    device_ = device;
+    header_ = WaveHeader{};
+    header_.data = data_.get();
+    header_.bufferLength = dataSize_;
+    header_.user = self;
+    if (loops != 1) {
+        header_.flags = WAVE_HEADER_BEGIN_LOOP | WAVE_HEADER_END_LOOP;
+        header_.loops = static_cast<std::uint32_t>(loops);
+    }
+    waveOutPrepareHeader(device_, header_);
+    if (waveOutWrite(device_, header_) != WAVE_OK) {
+        closeDevice();
+        return;
+    }
+    state_ = PLAYING;
+}
+
+void WaveSound::stop() {
+    if (!soundEnabled() || state_ != PLAYING) {
+        return;
+    }
+    state_ = STOPPED;
+    closeDevice();
+}
+
+void WaveSound::pause() {
+    if (!soundEnabled() || state_ != PLAYING) {
+        return;
+    }
+    waveOutPause(device_);
+    state_ = PAUSED;
+}
+
+void WaveSound::resume() {
+    if (!soundEnabled() || state_ != PAUSED) {
+        return;
+    }
+    waveOutRestart(device_);
+    state_ = PLAYING;
+}
+
+void WaveSound::onPlaybackDone() {
+    if (state_ == STOPPED) {
+        return;
+    }
+    state_ = STOPPED;
+    closeDevice();
+}
+
+void handleWaveOutDone(std::uintptr_t device, std::intptr_t header) {
+    const auto* buffer = reinterpret_cast<const WaveHeader*>(static_cast<std::uintptr_t>(header));
+    // Only a notice from the device that is still playing this buffer names a live sound.
+    if (!waveOutFinished(device, buffer)) {
+        return;
+    }
+    reinterpret_cast<WaveSound*>(buffer->user)->onPlaybackDone();
+}
+
+} // namespace qn
