@@ -10,6 +10,7 @@
 #include "engine/canvas/frame_timer.h"
 #include "engine/canvas/sound_bank.h"
 #include "engine/input/key_bits.h"
+#include "platform/image/bitmap.h"
 #include "platform/properties/properties.h"
 #include "platform/window/window.h"
 
@@ -45,11 +46,14 @@ public:
 
     // --- Window slots the canvas gives behaviour to
     void onPaint(const PaintArea* area) override;
-    void present(const Rect* rect) override;
     void onMouse(int message, int buttonState, int x, int y, int phase) override;
     void onKey(int message, int keyCode) override;
     void onActivateApp(bool active) override;
     void onDestroyed() override;
+    // The back buffer: made on refresh, shown by present (slot 11, the Window behaviour).
+    void renewBackBuffer() override;
+    void presentBackBuffer(const Rect* area) override;
+    Bitmap* paintTarget() override { return logical_.get(); }
 
     // --- Slots 19 to 26
     virtual void runFrame();
@@ -84,7 +88,9 @@ public:
     Scene* findSceneOfNode(const std::wstring& nodeName) const;
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
     // The logical back-buffer bitmap the scenes draw into (none before the window exists).
-    Bitmap* backBufferBitmap() const;
+    Bitmap* backBufferBitmap() const { return logical_.get(); }
+    // The physical bitmap of a rotated window (none when upright).
+    Bitmap* physicalBitmap() const { return physical_.get(); }
 
     // --- Sounds and fonts
     void playSound(Window* notify, const std::wstring& entryName, int mode);
@@ -128,16 +134,11 @@ public:
 
 private:
     friend class TemplateLoader;
-    friend class CanvasFrameListener;
 
-    void startIdle();
-    void stopIdle();
     void idle();
     void tearDown();
-    void routeStylus(int message, int buttonState, int x, int y, int phase);
-    void applyPadDirection(bool stylusDown);
+    void attachView(Scene& scene);
     HardwareButtonCodes hardwareButtons() const;
-    void clearContent();
 
     class FrameListener : public IdleHandler {
     public:
@@ -172,7 +173,9 @@ private:
     std::wstring templateName_;
     ProgressListener* progressListener_ = nullptr;
     int cursorShape_ = 0;
-    bool tornDown_ = false;
+    std::unique_ptr<Bitmap> logical_;
+    std::unique_ptr<Bitmap> physical_;
+    Point screenOrigin_;
 };
 
 } // namespace qn

@@ -8,6 +8,8 @@
 
 namespace qn {
 
+class Group3D;
+
 // A 3D model node of a Scene3D (Group3D or Chip3D, node kind 2). The model itself belongs to the
 // 3D engine; this wraps it so that the scene graph can hold, clone, prepare and locate it.
 class ModelNode : public Node {
@@ -21,6 +23,8 @@ public:
     virtual void prepare(bool computeBounds) = 0;
     // Translation of the node's world matrix.
     virtual Vector3D worldPosition() const = 0;
+    // The 3D engine's model the node draws.
+    virtual Group3D* model() const = 0;
 };
 
 } // namespace qn

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/node.h"
+#include "platform/image/bitmap.h"
 
 namespace qn {
 
@@ -93,6 +94,8 @@ public:
     // The own buffer of a buffered scene (made on first use), else the view's bitmap.
     Bitmap* drawTarget();
     Bitmap* ownBuffer() const { return ownBuffer_.get(); }
+    // Forgets the own buffer (the back buffer it matched was replaced).
+    void discardBuffer() { ownBuffer_.reset(); }
     // Fills or pictures the scene's rectangle of drawTarget.
     void drawBackground();
     // A visible buffered scene with a view: optionally clears, then paints with 0 seconds.

@@ -10,24 +10,15 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene3d_backend.h"
 #include "render3d/math/vector3d.h"
+#include "render3d/raster/fog3d.h"
+#include "render3d/raster/light_tables.h"
 
 namespace qn {
 
-// Linear depth fog of a 3D scene.
-struct SceneFog {
-    int front = 100;
-    int back = 200;
-    uint32_t color = 0xFFFFFF;
-};
-
-// A directional light of a 3D scene.
+// A named directional light of a 3D scene.
 struct SceneLight {
-    std::wstring name;  // at most 64 characters
-    Vector3D direction; // normalised
-    uint32_t diffuse = 0xFFFFFF;
-    uint32_t specular = 0xFFFFFF;
-    int intensity = 320;
-    int sharpness = 120;
+    std::wstring name; // at most 64 characters
+    Light3D light;
 };
 
 // Where a projected point lands.
@@ -60,7 +51,7 @@ public:
     float frontClip = 1.0f;
     float backClip = 1000.0f;
     uint32_t ambient = 0;
-    std::unique_ptr<SceneFog> fog;
+    std::unique_ptr<Fog3D> fog; // none: no fog
     std::vector<SceneLight> lights;
     Scene3D* zBufferProvider = nullptr; // the scene whose depth buffer this one shares
 

@@ -11,8 +11,8 @@ class ModelNode;
 class Scene3D;
 class TextureCache;
 
-// Template settings of a "Group3D" entry.
-struct Group3DSettings {
+// The keys of a "Group3D" template entry.
+struct Group3DEntry {
     std::wstring folder;    // template folder
     std::wstring modelFile; // "model"
     float radius = 1.0f;
@@ -24,8 +24,8 @@ struct Group3DSettings {
     int cullingPolicy = 1;
 };
 
-// Template settings of a "Chip3D" entry.
-struct Chip3DSettings {
+// The keys of a "Chip3D" template entry.
+struct Chip3DEntry {
     std::wstring folder;
     float radius = 1.0f;
     int width = 1, height = 1;
@@ -39,8 +39,8 @@ struct Chip3DSettings {
     int cullingPolicy = 1;
 };
 
-// Template settings of a "LOD" entry.
-struct LodSettings {
+// The keys of a "LOD" template entry.
+struct LodEntry {
     std::wstring folder;
     float radius = 1.0f;
     int levelNum = 1;
@@ -66,11 +66,11 @@ public:
 class Scene3DBackend {
 public:
     virtual ~Scene3DBackend() = default;
-    virtual std::unique_ptr<ModelNode> buildGroup3D(const Group3DSettings& settings,
+    virtual std::unique_ptr<ModelNode> buildGroup3D(const Group3DEntry& settings,
                                                     TextureCache& textures) = 0;
-    virtual std::unique_ptr<ModelNode> buildChip3D(const Chip3DSettings& settings,
+    virtual std::unique_ptr<ModelNode> buildChip3D(const Chip3DEntry& settings,
                                                    TextureCache& textures) = 0;
-    virtual void setupDetailLevels(ModelNode& node, const LodSettings& settings,
+    virtual void setupDetailLevels(ModelNode& node, const LodEntry& settings,
                                    TextureCache& textures) = 0;
     virtual std::unique_ptr<Scene3DRenderer> createRenderer(Scene3D& scene) = 0;
     // Destroys every cached model (replacing load, tear-down).

@@ -72,6 +72,8 @@ public:
     void draw(Bitmap& target, int x, int y, float seconds, uint32_t frameCounter);
 
 private:
+    void drawLabel(Bitmap& target, int x, int y);
+
     std::wstring text_;
     int textCapacity_ = 5;
     std::wstring textFont_;

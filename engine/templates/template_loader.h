@@ -16,9 +16,6 @@ constexpr int TEMPLATE_MAX_COPIES = 1024;
 // Largest scene or sprite side a template may ask for, in pixels after scaling.
 constexpr int TEMPLATE_MAX_SIDE = 16384;
 
-// trunc(value * layoutScale + 0.5): the template's own rounding (differs from scaleInt at 1.0).
-int scaleRound(int value);
-
 // A "width"/"height" scene size: an int (scaleRound) or an int followed by '%' of the canvas
 // dimension. Empty or absent text gives the default.
 int templateSize(const std::wstring& text, int canvasDimension, int defaultValue);

@@ -1,0 +1,223 @@
+// Sprite nodes: pictures, fills, frame and label.
+#include "engine/scene/sprite.h"
+
+#include "engine/font/bitmap_font.h"
+#include "engine/texture/texture.h"
+#include "platform/draw/drawing_context.h"
+#include "platform/image/bitmap.h"
+
+namespace qn {
+
+namespace {
+
+// Advances an animated picture at most once per painter frame.
+void animateOnce(Texture* texture, float seconds, uint32_t frameCounter) {
+    if (texture && texture->animationEnabled && texture->lastAnimatedFrame != frameCounter) {
+        texture->animate(seconds);
+        texture->lastAnimatedFrame = frameCounter;
+    }
+}
+
+// Copies (sx, sy, sw, sh) of source onto (x, y, w, h) of target with a raster operation.
+void combine(Bitmap& target, Bitmap& source, int x, int y, int w, int h, int sx, int sy, int sw,
+             int sh, uint32_t rop) {
+    if (source.empty() || target.empty()) {
+        return;
+    }
+    target.drawingContext().stretchBlt(x, y, w, h, source.drawingContext(), sx, sy, sw, sh, rop);
+}
+
+} // namespace
+
+void Sprite::setText(const wchar_t* text, bool forceNewBuffer) {
+    if (!text) {
+        return;
+    }
+    std::wstring copy(text);
+    int needed = static_cast<int>(copy.size()) + 1;
+    if (forceNewBuffer || needed > textCapacity_) {
+        textCapacity_ = needed;
+    }
+    // Both escapes are two characters wide, so the text keeps its length.
+    for (size_t i = 0; i + 1 < copy.size(); ++i) {
+        if (copy[i] == L'\\' && copy[i + 1] == L'n') {
+            copy[i] = L'\n';
+            copy[i + 1] = L'\r';
+            ++i;
+        } else if (copy[i] == L'^' && copy[i + 1] == L'c') {
+            copy[i] = L':';
+            copy[i + 1] = L' ';
+            ++i;
+        }
+    }
+    text_ = std::move(copy);
+}
+
+void Sprite::attachPictures(Texture* normal, Texture* brightPicture, Texture* maskPicture, int cx,
+                            int cy, int cw, int ch) {
+    Texture* first = normal ? normal : (brightPicture ? brightPicture : maskPicture);
+    if (!first) {
+        return;
+    }
+    texture = normal;
+    bright = brightPicture;
+    mask = maskPicture;
+    const Bitmap* picture = first->bitmap();
+    int pw = picture ? picture->width : 0;
+    int ph = picture ? picture->height : 0;
+    if (width < 0 || height < 0) {
+        width = pw;
+        height = ph;
+    }
+    if (cx >= 0 && cy >= 0 && cw >= 0 && ch >= 0) {
+        clipX = cx;
+        clipY = cy;
+        clipW = cw;
+        clipH = ch;
+    } else {
+        clipX = 0;
+        clipY = 0;
+        clipW = pw;
+        clipH = ph;
+    }
+}
+
+std::unique_ptr<Sprite> Sprite::clone() const {
+    auto copy = std::make_unique<Sprite>();
+    copy->name = name;
+    copy->visible = visible;
+    copy->x = x;
+    copy->y = y;
+    copy->width = width;
+    copy->height = height;
+    copy->kind = kind;
+    copy->status = status;
+    copy->persistent = persistent;
+    copy->texture = texture;
+    copy->bright = bright;
+    copy->mask = mask;
+    copy->clipX = clipX;
+    copy->clipY = clipY;
+    copy->clipW = clipW;
+    copy->clipH = clipH;
+    copy->color = color;
+    copy->brightColor = brightColor;
+    copy->frame = frame;
+    copy->textSize = textSize;
+    copy->textWeight = textWeight;
+    copy->textColor = textColor;
+    copy->textAlignment = textAlignment;
+    copy->textItalic = textItalic;
+    copy->textUnderline = textUnderline;
+    copy->textOffsetX = textOffsetX;
+    copy->textOffsetY = textOffsetY;
+    copy->textFormatted = textFormatted;
+    copy->guiType = guiType;
+    copy->bitmapFontNormal = bitmapFontNormal;
+    copy->bitmapFontBright = bitmapFontBright;
+    copy->text_ = text_;
+    copy->textCapacity_ = textCapacity_;
+    return copy;
+}
+
+void Sprite::draw(Bitmap& target, int x, int y, float seconds, uint32_t frameCounter) {
+    if (target.empty()) {
+        return;
+    }
+    int w = width;
+    int h = height;
+    bool sameSize = w == clipW && h == clipH;
+    Texture* picture = status != 0 ? bright : texture;
+    if (picture) {
+        animateOnce(picture, seconds, frameCounter);
+    }
+    if (!picture && !mask) {
+        if (status == 0 && color != -1) {
+            drawRect(target, static_cast<uint32_t>(color), x, y, w, h, true);
+        } else if (status == 1 && brightColor != -1) {
+            drawRect(target, static_cast<uint32_t>(brightColor), x, y, w, h, true);
+        }
+    } else {
+        animateOnce(mask, seconds, frameCounter);
+        Bitmap* pic = picture ? picture->currentBitmap() : nullptr;
+        if (pic && pic->empty()) {
+            pic = nullptr;
+        }
+        if (!pic || !pic->transparent) {
+            Bitmap* maskBitmap = mask ? mask->currentBitmap() : nullptr;
+            if (maskBitmap) {
+                // Mask black where the sprite is opaque: AND clears those pixels, and the
+                // picture, black where transparent, is then XORed in.
+                combine(target, *maskBitmap, x, y, w, h, clipX, clipY, clipW, clipH, ROP_SRCAND);
+                if (pic) {
+                    combine(target, *pic, x, y, w, h, clipX, clipY, clipW, clipH, ROP_SRCINVERT);
+                }
+            } else if (pic) {
+                if (pic->bitsPerPixel != target.bitsPerPixel) {
+                    combine(target, *pic, x, y, w, h, clipX, clipY, clipW, clipH, ROP_SRCCOPY);
+                } else if (sameSize) {
+                    copyRect(target, *pic, x, y, clipX, clipY, clipW, clipH, NO_KEY);
+                } else if (w > 0 && h > 0 && clipW > 0 && clipH > 0) {
+                    copyScaled(target, *pic, x, y, w, h, clipX, clipY, clipW, clipH, NO_KEY);
+                }
+            }
+        } else if (pic->bitsPerPixel == target.bitsPerPixel) {
+            if (sameSize) {
+                copyRect(target, *pic, x, y, clipX, clipY, clipW, clipH, pic->keyColour);
+            } else if (w > 0 && h > 0 && clipW > 0 && clipH > 0) {
+                copyScaled(target, *pic, x, y, w, h, clipX, clipY, clipW, clipH, pic->keyColour);
+            }
+        } else {
+            combine(target, *pic, x, y, w, h, clipX, clipY, clipW, clipH, ROP_SRCCOPY);
+        }
+    }
+    if (frame != -1) {
+        drawRect(target, static_cast<uint32_t>(frame), x - 1, y - 1, w + 2, h + 2, false);
+    }
+    drawLabel(target, x, y);
+}
+
+void Sprite::drawLabel(Bitmap& target, int x, int y) {
+    if (text_.empty()) {
+        return;
+    }
+    int size = textSize == 0 ? 16 : textSize;
+    int tx = x + textOffsetX;
+    int ty = y + textOffsetY;
+    Rect rect{tx + 1, ty, tx + width - 2, ty + height};
+    BitmapFont* font = nullptr;
+    if (bitmapFontNormal && status == 0) {
+        font = bitmapFontNormal;
+    } else if (bitmapFontBright && status == 1) {
+        font = bitmapFontBright;
+    }
+    if (font) {
+        if (textFormatted) {
+            font->drawInRect(target, rect.left, rect.top, rect.right, rect.bottom, text_, size,
+                             textAlignment);
+        } else {
+            font->drawLine(target, tx + 1, ty, text_, size);
+        }
+        return;
+    }
+    DrawingContext& dc = target.drawingContext();
+    dc.setTextColour(static_cast<uint32_t>(textColor));
+    dc.setBackgroundMode(BackgroundMode::Transparent);
+    const wchar_t* face = textFont_.empty() ? nullptr : textFont_.c_str();
+    if (!fontMatches(dc, size, textWeight, textItalic, textUnderline, face)) {
+        dc.selectFont(createFont(size, textWeight, textItalic, textUnderline, face));
+    }
+    if (textFormatted) {
+        unsigned format = TEXT_WORD_WRAP;
+        if (textAlignment == ALIGN_CENTER) {
+            format |= TEXT_CENTRE;
+        } else if (textAlignment == ALIGN_RIGHT) {
+            format |= TEXT_RIGHT;
+        }
+        dc.drawTextInRect(rect, text_, format);
+    } else {
+        dc.drawText(tx + 1, ty, text_);
+    }
+}
+
+} // namespace qn
