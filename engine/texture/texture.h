@@ -1,12 +1,12 @@
 // engine/texture/texture.h - public: engine and the layers above
 #pragma once
 
+#include "platform/core/hash_map.h"
 #include "platform/image/bitmap.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace qn {
@@ -92,14 +92,16 @@ public:
 
     // Whether the last load found its name already present.
     bool wasPresent() const { return lastWasPresent; }
-    size_t size() const { return entries.size(); }
+    int size() const { return entries.size(); }
     Texture* find(const std::wstring& fileName) const;
 
     // Depth for loaded textures: 0 is screenDepth(); 16 or 32 force that depth.
     int bitsPerPixel = 0;
 
 private:
-    std::unordered_map<std::wstring, std::unique_ptr<Texture>> entries;
+    // The table borrows; owned holds every texture it names.
+    HashMap<std::wstring, Texture*> entries;
+    std::vector<std::unique_ptr<Texture>> owned;
     bool lastWasPresent = false;
 };
 
