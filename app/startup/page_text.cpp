@@ -1,0 +1,172 @@
+#include "app/startup/page_text.h"
+
+#include "platform/core/wide_string.h"
+
+#include <climits>
+#include <cwchar>
+#include <cwctype>
+
+namespace qn {
+
+namespace {
+
+// Reads fields the way a scanf format of %d, %f, %s and literal commas does: each conversion
+// skips leading white space; reading stops at the first field that does not fit.
+class FieldScanner {
+public:
+    explicit FieldScanner(std::wstring_view text) : text_(text) {}
+
+    bool readInt(int& out) {
+        skipSpace();
+        std::size_t i = at_;
+        if (i < text_.size() && (text_[i] == L'+' || text_[i] == L'-')) {
+            ++i;
+        }
+        if (i >= text_.size() || text_[i] < L'0' || text_[i] > L'9') {
+            return false;
+        }
+        while (i < text_.size() && text_[i] >= L'0' && text_[i] <= L'9') {
+            ++i;
+        }
+        out = parseDecimalInt(text_.substr(at_, i - at_));
+        at_ = i;
+        return true;
+    }
+
+    bool readFloat(float& out) {
+        skipSpace();
+        const std::wstring rest(text_.substr(at_));
+        wchar_t* end = nullptr;
+        const double value = std::wcstod(rest.c_str(), &end);
+        if (end == rest.c_str()) {
+            return false;
+        }
+        out = static_cast<float>(value);
+        at_ += static_cast<std::size_t>(end - rest.c_str());
+        return true;
+    }
+
+    bool readWord(std::wstring& out) {
+        skipSpace();
+        std::size_t i = at_;
+        while (i < text_.size() && !std::iswspace(static_cast<wint_t>(text_[i]))) {
+            ++i;
+        }
+        if (i == at_) {
+            return false;
+        }
+        out.assign(text_.substr(at_, i - at_));
+        at_ = i;
+        return true;
+    }
+
+    bool literal(wchar_t c) {
+        if (at_ < text_.size() && text_[at_] == c) {
+            ++at_;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void skipSpace() {
+        while (at_ < text_.size() && std::iswspace(static_cast<wint_t>(text_[at_]))) {
+            ++at_;
+        }
+    }
+
+    std::wstring_view text_;
+    std::size_t at_ = 0;
+};
+
+bool contains(std::wstring_view text, std::wstring_view part) {
+    return text.find(part) != std::wstring_view::npos;
+}
+
+std::wstring_view fieldsOf(std::wstring_view text) {
+    const std::size_t slash = text.find(L'/');
+    return slash == std::wstring_view::npos ? std::wstring_view{} : text.substr(slash + 1);
+}
+
+// "%d,%d,%d,%d,%d,%s"
+void readRaceFields(std::wstring_view fields, PageText& page) {
+    FieldScanner scan(fields);
+    int numbers[5] = {0, 0, 0, 0, 0};
+    int read = 0;
+    while (read < 5 && (read == 0 || scan.literal(L',')) && scan.readInt(numbers[read])) {
+        ++read;
+    }
+    page.raceMode = numbers[0];
+    page.vehicleIndex = numbers[1];
+    page.trackIndex = numbers[2];
+    page.musicOn = numbers[3] != 0;
+    page.playerSex = numbers[4] != 0;
+    std::wstring name;
+    if (read == 5 && scan.literal(L',') && scan.readWord(name)) {
+        page.playerName = cleanPlayerName(name);
+    }
+}
+
+// "%f,%d,%s"
+void readScoreboardFields(std::wstring_view fields, PageText& page) {
+    FieldScanner scan(fields);
+    (void)(scan.readFloat(page.frameRate) && scan.literal(L',') && scan.readInt(page.raceMode) &&
+           scan.literal(L',') && scan.readWord(page.trackName));
+}
+
+} // namespace
+
+std::optional<std::wstring> findPageText(std::wstring_view commandLine) {
+    const std::size_t at = commandLine.find(PAGE_TEXT_MARK);
+    if (at == std::wstring_view::npos) {
+        return std::nullopt;
+    }
+    return std::wstring(commandLine.substr(at + PAGE_TEXT_MARK.size()));
+}
+
+PageText parsePageText(const std::optional<std::wstring>& pageText) {
+    PageText page;
+    if (!pageText) {
+        page.kind = PageKind::Cover;
+        page.templateName = COVER_TEMPLATE;
+        return page;
+    }
+    page.text = *pageText;
+    if (contains(page.text, L"goNow") || contains(page.text, L"exerciseNow")) {
+        page.kind = PageKind::RaceLaunch;
+        page.exerciseRun = contains(page.text, L"exerciseNow");
+        readRaceFields(fieldsOf(page.text), page);
+    } else if (contains(page.text, L"scoreboard")) {
+        page.kind = PageKind::Scoreboard;
+        readScoreboardFields(fieldsOf(page.text), page);
+    } else {
+        page.kind = PageKind::Menu;
+        page.templateName = page.text + L".properties";
+    }
+    return page;
+}
+
+std::wstring cleanPlayerName(std::wstring_view name) {
+    std::wstring clean(name);
+    removeChars(clean, FORBIDDEN_NAME_CHARS);
+    if (clean.size() > static_cast<std::size_t>(MAX_PLAYER_NAME)) {
+        clean.resize(static_cast<std::size_t>(MAX_PLAYER_NAME));
+    }
+    return clean;
+}
+
+std::wstring buildRaceLaunchText(bool exerciseRun, int raceMode, int vehicleIndex, int trackIndex,
+                                 bool musicOn, bool playerSex, std::wstring_view playerName) {
+    const std::wstring name(playerName);
+    return formatWide(
+        exerciseRun ? L"ARG:exerciseNow/%d,%d,%d,%d,%d,%ls" : L"ARG:goNow/%d,%d,%d,%d,%d,%ls",
+        raceMode, vehicleIndex, trackIndex, musicOn ? 1 : 0, playerSex ? 1 : 0, name.c_str());
+}
+
+std::wstring buildScoreboardText(float frameRate, int raceMode, std::wstring_view trackName) {
+    const std::wstring name(trackName);
+    return formatWide(L"ARG:scoreboard/%5.2f,%d,%ls", static_cast<double>(frameRate), raceMode,
+                      name.c_str());
+}
+
+} // namespace qn

@@ -1,0 +1,234 @@
+#include "platform/properties/properties.h"
+
+#include "platform/core/path.h"
+#include "platform/core/wide_string.h"
+#include "platform/properties/line_reader.h"
+#include "platform/properties/properties_stream.h"
+
+namespace qn {
+
+namespace {
+
+constexpr std::wstring_view EMPTY_LINE_KEY = L"_EMPTY_LINE_";
+constexpr std::wstring_view COMMENT_LINE_KEY = L"_COMMENT_LINE_";
+
+bool contains(std::wstring_view text, std::wstring_view part) {
+    return text.find(part) != std::wstring_view::npos;
+}
+
+std::wstring pseudoKey(std::wstring_view prefix, int number) {
+    return std::wstring(prefix) + std::to_wstring(number);
+}
+
+// Drops everything from the last "//" on; each search resumes two characters after the
+// previous hit, so in a run of three slashes the cut is at the first of them.
+void cutLineComment(std::wstring& line) {
+    std::size_t last = std::wstring::npos;
+    for (std::size_t at = line.find(L"//"); at != std::wstring::npos;
+         at = line.find(L"//", at + 2)) {
+        last = at;
+    }
+    if (last != std::wstring::npos) {
+        line.erase(last);
+    }
+}
+
+} // namespace
+
+Properties::Properties(wchar_t entrySeparator, wchar_t itemSeparator, wchar_t subKeySeparator)
+    : entrySeparator_(entrySeparator), itemSeparator_(itemSeparator),
+      subKeySeparator_(subKeySeparator) {}
+
+bool Properties::isPseudoKey(std::wstring_view key) {
+    return contains(key, EMPTY_LINE_KEY) || contains(key, COMMENT_LINE_KEY);
+}
+
+bool Properties::load(std::wstring_view folder, std::wstring_view fileName,
+                      std::vector<std::wstring>* newKeys) {
+    std::wstring path = withTrailingSeparator(folder) + std::wstring(fileName);
+    normalizePath(path);
+    if (path.size() >= static_cast<std::size_t>(MAX_PATH_CHARS)) {
+        // A cut-down path would name another file; bind to nothing instead.
+        path_.clear();
+        return false;
+    }
+    path_ = path;
+    std::FILE* stream = openPropertiesStream(path_, "r");
+    if (!stream) {
+        return false;
+    }
+    PropertiesLineReader reader(stream);
+    readLines(reader, newKeys);
+    closePropertiesStream(stream);
+    return true;
+}
+
+void Properties::readLines(PropertiesLineReader& reader, std::vector<std::wstring>* newKeys) {
+    std::wstring line;
+    while (reader.readLine(line, MAX_LINE_READ)) {
+        trim(line, BLANKS); // a line feed at the end is no blank, so it stops the trim there
+        if (!line.empty() && line[0] == L'\n') {
+            setProperty(pseudoKey(EMPTY_LINE_KEY, emptyLineCount_++), L"\n");
+            continue;
+        }
+        if (!line.empty() && (line[0] == L'#' || line[0] == L'!')) {
+            setProperty(pseudoKey(COMMENT_LINE_KEY, commentCount_++), line);
+            continue;
+        }
+        if (!line.empty() && line.back() == L'\n') {
+            line.pop_back();
+        }
+        // Continuation lines: the next physical line takes the place of the final backslash.
+        while (!line.empty() && line.back() == L'\\' && !reader.atEnd()) {
+            line.pop_back();
+            const std::size_t room = static_cast<std::size_t>(MAX_JOINED_LINE) - line.size();
+            std::wstring part;
+            if (line.size() >= static_cast<std::size_t>(MAX_JOINED_LINE) ||
+                !reader.readLine(part, room)) {
+                break;
+            }
+            trim(part, BLANKS);
+            if (!part.empty() && part.back() == L'\n') {
+                part.pop_back();
+            }
+            line += part;
+        }
+        addEntryLine(std::move(line), newKeys);
+        line.clear();
+    }
+}
+
+void Properties::addEntryLine(std::wstring line, std::vector<std::wstring>* newKeys) {
+    cutLineComment(line);
+    const std::size_t at = line.find(entrySeparator_);
+    if (at == std::wstring::npos) {
+        return;
+    }
+    std::wstring key = resolveKeyReference(trimmed(std::wstring_view(line).substr(0, at), BLANKS));
+    setProperty(key, trimmed(std::wstring_view(line).substr(at + 1), BLANKS));
+    if (newKeys) {
+        newKeys->push_back(key);
+    }
+}
+
+// A key may be built from a property read earlier: "{name}" in it is replaced once.
+std::wstring Properties::resolveKeyReference(std::wstring key) {
+    const std::size_t open = key.find(L'{');
+    if (open == std::wstring::npos) {
+        return key;
+    }
+    const std::size_t close = key.find(L'}', open);
+    if (close == std::wstring::npos) {
+        return key;
+    }
+    if (auto value = getProperty(key.substr(open + 1, close - open - 1))) {
+        key.replace(open, close - open + 1, *value);
+    }
+    return key;
+}
+
+bool Properties::save() {
+    if (path_.empty()) {
+        return false;
+    }
+    std::FILE* stream = openPropertiesStream(path_, "w");
+    if (!stream) {
+        return false;
+    }
+    std::string bytes;
+    const std::vector<std::wstring> order = entries_.keys();
+    for (const std::wstring& key : order) {
+        std::wstring value = getProperty(key).value_or(L"");
+        std::wstring line;
+        if (contains(key, COMMENT_LINE_KEY) || contains(key, EMPTY_LINE_KEY)) {
+            line = std::move(value);
+            if (line.empty() || line.back() != L'\n') {
+                line += L'\n';
+            }
+        } else {
+            line = key + L"=" + value + L"\n";
+        }
+        appendUtf8Line(bytes, line);
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+    const bool closed = closePropertiesStream(stream);
+    return written && closed;
+}
+
+std::optional<std::wstring> Properties::getValue(const std::wstring& key,
+                                                 std::wstring_view subKey) {
+    std::optional<std::wstring> value = getProperty(key);
+    if (!value || subKey.empty()) {
+        return value;
+    }
+    return ItemMap(*value, itemSeparator_, subKeySeparator_).get(std::wstring(subKey));
+}
+
+int Properties::getInt(const std::wstring& key, std::wstring_view subKey, int defaultValue) {
+    const std::optional<std::wstring> value = getValue(key, subKey);
+    return value && !value->empty() ? parseDecimalInt(*value) : defaultValue;
+}
+
+float Properties::getFloat(const std::wstring& key, std::wstring_view subKey, float defaultValue) {
+    const std::optional<std::wstring> value = getValue(key, subKey);
+    return value && !value->empty() ? parseDecimalFloat(*value) : defaultValue;
+}
+
+void Properties::setProperty(const std::wstring& key, std::wstring value) {
+    entries_.put(key, std::move(value));
+}
+
+void Properties::setItem(const std::wstring& key, std::wstring_view subKey,
+                         std::wstring_view newSubValue) {
+    const std::optional<std::wstring> value = getProperty(key);
+    if (!value) {
+        return;
+    }
+    const ItemMap items(*value, itemSeparator_, subKeySeparator_);
+    std::wstring text;
+    bool found = false;
+    for (const std::wstring& itemKey : items.subKeys()) {
+        if (!text.empty()) {
+            text += itemSeparator_;
+        }
+        const bool target = itemKey == subKey;
+        found = found || target;
+        text += L' ';
+        text += itemKey;
+        text += subKeySeparator_;
+        text += target ? std::wstring(newSubValue) : items.get(itemKey).value_or(L"");
+    }
+    if (!found) {
+        if (!text.empty()) {
+            text += itemSeparator_;
+        }
+        text += L' ';
+        text += subKey;
+        text += subKeySeparator_;
+        text += newSubValue;
+    }
+    setProperty(key, std::move(text));
+}
+
+std::vector<std::wstring> Properties::keys() const {
+    std::vector<std::wstring> real;
+    for (const std::wstring& key : entries_.keys()) {
+        if (!isPseudoKey(key)) {
+            real.push_back(key);
+        }
+    }
+    return real;
+}
+
+int Properties::size() const {
+    return entries_.size() - commentCount_ - emptyLineCount_;
+}
+
+void Properties::clear() {
+    entries_.clear();
+    path_.clear();
+    commentCount_ = 0;
+    emptyLineCount_ = 0;
+}
+
+} // namespace qn
