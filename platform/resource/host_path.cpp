@@ -51,6 +51,14 @@ std::string findIgnoringCase(const std::string& folder, const std::string& name)
 
 } // namespace
 
+std::string hostText(std::wstring_view text) {
+    return toUtf8(text);
+}
+
+std::wstring systemText(std::string_view text) {
+    return fromUtf8(text);
+}
+
 std::string hostPath(std::wstring_view path) {
     std::string text = toUtf8(path);
     for (char& c : text) {

@@ -12,4 +12,8 @@ namespace qn {
 // result also names files that are about to be created.
 std::string hostPath(std::wstring_view path);
 
+// Text at the host boundary: UTF-8 there, wide here (invalid bytes decode to U+FFFD).
+std::string hostText(std::wstring_view text);
+std::wstring systemText(std::string_view text);
+
 } // namespace qn

@@ -163,6 +163,36 @@ std::FILE* openWithMode(const std::string& path, std::string_view mode) {
     return isWriteMode(mode) ? openReplacement(path, host) : openHostFile(path, host);
 }
 
+// Opens an extracted copy for reading or appending without following a link put in its place.
+std::FILE* openCopy(const std::string& path, std::string_view mode) {
+    const std::string host = hostMode(mode);
+    if (isWriteMode(mode)) {
+        return openReplacement(path, host);
+    }
+    const bool update = host.find('+') != std::string::npos;
+    int flags = O_CLOEXEC | O_NOFOLLOW;
+    if (!host.empty() && host[0] == 'a') {
+        flags |= (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    } else if (!host.empty() && host[0] == 'r') {
+        flags |= update ? O_RDWR : O_RDONLY;
+    } else {
+        return nullptr;
+    }
+    const int fd = ::open(path.c_str(), flags, creationMode());
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat info {};
+    std::FILE* stream = nullptr;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        stream = ::fdopen(fd, host.c_str());
+    }
+    if (stream == nullptr) {
+        ::close(fd);
+    }
+    return stream;
+}
+
 // Makes the folder exist; from start on, each prefix ending in '/' is made to exist in turn.
 bool createFolders(std::string path, size_t start) {
     if (!path.empty() && path.back() == '/') {
@@ -267,6 +297,10 @@ int extractEntry(unzFile archive, const std::wstring& entryName, const std::wstr
         return result;
     }
     std::FILE* file = createOutput(output);
+    if (file == nullptr && errno == ELOOP) {
+        ::unlink(output.c_str()); // a link in the copy's place goes, its target stays as it is
+        file = createOutput(output);
+    }
     if (file == nullptr) {
         createFolders(folderPart(output), 0);
         file = createOutput(output);
@@ -331,7 +365,7 @@ std::FILE* openFromArchives(const std::wstring& path, std::string_view mode) {
             continue;
         }
         const std::string extracted = extractedPath(target, flat);
-        std::FILE* stream = openWithMode(extracted, mode);
+        std::FILE* stream = openCopy(extracted, mode);
         if (stream == nullptr) {
             continue;
         }
