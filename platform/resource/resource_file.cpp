@@ -442,7 +442,8 @@ int closeResource(std::FILE* stream) {
         const PendingWrite write = pending->second;
         state.pendingWrites.erase(pending);
         // The data must be on the disk before the new file takes the old one's place.
-        bool ok = std::fflush(stream) == 0;
+        // A write that failed earlier leaves only the error indicator behind.
+        bool ok = std::fflush(stream) == 0 && std::ferror(stream) == 0;
         ok = ::fsync(::fileno(stream)) == 0 && ok;
         ok = std::fclose(stream) == 0 && ok;
         ok = ok && ::rename(write.tempPath.c_str(), write.targetPath.c_str()) == 0;
