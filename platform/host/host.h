@@ -33,9 +33,10 @@ struct HostOptions {
     int fixedStepMs = 0;    // --fixed-step MS; 0: real clock
     bool seedGiven = false; // --seed N
     unsigned seed = 0;
-    std::wstring scriptFile;                // --script FILE
-    std::wstring captureDir;                // --capture-dir DIR
-    std::wstring dataDir;                   // --data-dir DIR (host form, '/' separators)
+    std::wstring scriptFile;     // --script FILE
+    std::wstring captureDir;     // --capture-dir DIR
+    std::wstring dataDir;        // --data-dir DIR (host form, '/' separators)
+    bool continueScript = false; // --continue-script: set by the relaunch, the script goes on
     std::vector<std::wstring> platformArgs; // the options exactly as given, for the relaunch
     std::wstring commandLine;               // everything after the options, joined by single blanks
 };
@@ -60,7 +61,6 @@ enum class HostEventKind {
     Text,  // text typed (SDL text input, or a script's "type")
     Focus, // focused: the host window gained or lost the focus
     Quit,  // the host window was closed, or the script's "quit"
-    Front, // a second instance asked this one to come to the front
 };
 
 constexpr int POINTER_LEFT = 0;
@@ -77,6 +77,8 @@ struct HostEvent {
     std::wstring text;
     bool focused = false;
 };
+
+enum class MessageIcon { None, Error, Question, Warning, Information };
 
 // The handful of calls a host implements; the SDL host and the headless host each do so once.
 class Host {
@@ -107,7 +109,8 @@ public:
     // error. buttons: the button labels in order; returns the index chosen (the script's answer,
     // or defaultIndex).
     virtual int messageBox(const std::wstring& text, const std::wstring& title,
-                           const std::vector<std::wstring>& buttons, int defaultIndex) = 0;
+                           const std::vector<std::wstring>& buttons, int defaultIndex,
+                           MessageIcon icon) = 0;
     // Brings the host window to the front (nothing headless).
     virtual void raise() = 0;
     // Text input for the native edit controls on or off.

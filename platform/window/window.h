@@ -323,6 +323,7 @@ public:
 
 private:
     friend struct WindowSystem;
+    friend struct ControlAccess;
     friend std::intptr_t editProcedure(Window&, unsigned, std::uintptr_t, std::intptr_t);
     friend std::intptr_t controlProcedure(Window&, unsigned, std::uintptr_t, std::intptr_t);
 

@@ -1,0 +1,420 @@
+// The SDL2 host: one window showing the virtual screen, integer-scaled with nearest-neighbour.
+#include "platform/host/host_base.h"
+
+#include "platform/resource/host_path.h"
+#include "platform/window/window.h"
+
+#include <SDL.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <sys/stat.h>
+
+namespace qn {
+
+namespace {
+
+int keyCodeOf(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return 'A' + (key - SDLK_a);
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return '0' + (key - SDLK_0);
+    }
+    switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_TAB:
+        return VK_TAB;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
+    case SDLK_END:
+        return VK_END;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_INSERT:
+        return VK_INSERT;
+    case SDLK_DELETE:
+        return VK_DELETE;
+    // The handheld's four hardware buttons.
+    case SDLK_F1:
+        return VK_HW_A;
+    case SDLK_F2:
+        return VK_HW_B;
+    case SDLK_F3:
+        return VK_HW_C;
+    case SDLK_F4:
+        return VK_HW_START;
+    default:
+        return 0;
+    }
+}
+
+int keyCodeOfButton(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return VK_HW_A;
+    case SDL_CONTROLLER_BUTTON_B:
+        return VK_HW_B;
+    case SDL_CONTROLLER_BUTTON_X:
+        return VK_HW_C;
+    case SDL_CONTROLLER_BUTTON_START:
+        return VK_HW_START;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return VK_UP;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return VK_DOWN;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return VK_LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return VK_RIGHT;
+    default:
+        return 0;
+    }
+}
+
+int pointerButtonOf(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return POINTER_LEFT;
+    case SDL_BUTTON_RIGHT:
+        return POINTER_RIGHT;
+    case SDL_BUTTON_MIDDLE:
+        return POINTER_MIDDLE;
+    default:
+        return -1;
+    }
+}
+
+// $XDG_PICTURES_DIR, else ~/Pictures.
+std::string picturesFolder() {
+    const char* pictures = std::getenv("XDG_PICTURES_DIR");
+    if (pictures != nullptr && pictures[0] == '/') {
+        return pictures;
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : "/tmp") + "/Pictures";
+}
+
+class SdlHost : public HostBase {
+public:
+    explicit SdlHost(const HostOptions& options) : HostBase(options) {}
+
+    ~SdlHost() override {
+        for (SDL_Cursor* cursor : cursors) {
+            if (cursor != nullptr) {
+                SDL_FreeCursor(cursor);
+            }
+        }
+        for (SDL_GameController* controller : controllers) {
+            SDL_GameControllerClose(controller);
+        }
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+        if (renderer != nullptr) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_Quit();
+    }
+
+    bool open() {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+            std::fprintf(stderr, "quarnet: %s\n", SDL_GetError());
+            return false;
+        }
+        int width = opts.screenWidth;
+        int height = opts.screenHeight;
+        int scale = opts.scale;
+        if (scale <= 0) {
+            // The largest integer factor that fits the desktop's usable area.
+            SDL_Rect usable{};
+            scale = 1;
+            if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+                while ((scale + 1) * width <= usable.w && (scale + 1) * height <= usable.h) {
+                    ++scale;
+                }
+            }
+        }
+        window = SDL_CreateWindow("Quarnet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  width * scale, height * scale, 0);
+        if (window == nullptr) {
+            std::fprintf(stderr, "quarnet: %s\n", SDL_GetError());
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        Uint32 flags = opts.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+        renderer = SDL_CreateRenderer(window, -1, flags);
+        if (renderer == nullptr) {
+            std::fprintf(stderr, "quarnet: %s\n", SDL_GetError());
+            return false;
+        }
+        SDL_RenderSetLogicalSize(renderer, width, height);
+        SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+        Uint32 format = opts.depth == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+        texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (texture == nullptr) {
+            std::fprintf(stderr, "quarnet: %s\n", SDL_GetError());
+            return false;
+        }
+        SDL_StopTextInput();
+        return true;
+    }
+
+    const char* name() const override { return "sdl"; }
+
+    void present() override {
+        SDL_UpdateTexture(texture, nullptr, screenPixels->pixels, screenPixels->stride);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+    }
+
+    bool pollEvent(HostEvent& event) override {
+        if (scriptEvent(event)) {
+            return true;
+        }
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+            if (translate(e, event)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    int messageBox(const std::wstring& text, const std::wstring& title,
+                   const std::vector<std::wstring>& buttons, int defaultIndex,
+                   MessageIcon icon) override {
+        if (script() != nullptr) {
+            std::fprintf(stderr, "%s: %s\n", hostText(title).c_str(), hostText(text).c_str());
+            return scriptAnswer(text, title, buttons, defaultIndex);
+        }
+        std::string utf8Title = hostText(title);
+        std::string utf8Text = hostText(text);
+        std::vector<std::string> labels;
+        for (const std::wstring& button : buttons) {
+            labels.push_back(hostText(button));
+        }
+        std::vector<SDL_MessageBoxButtonData> data;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            Uint32 flags =
+                static_cast<int>(i) == defaultIndex ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0;
+            data.push_back({flags, static_cast<int>(i), labels[i].c_str()});
+        }
+        SDL_MessageBoxData box{};
+        box.flags = icon == MessageIcon::Error     ? SDL_MESSAGEBOX_ERROR
+                    : icon == MessageIcon::Warning ? SDL_MESSAGEBOX_WARNING
+                                                   : SDL_MESSAGEBOX_INFORMATION;
+        box.window = window;
+        box.title = utf8Title.c_str();
+        box.message = utf8Text.c_str();
+        box.numbuttons = static_cast<int>(data.size());
+        box.buttons = data.data();
+        int chosen = -1;
+        if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 0) {
+            std::fprintf(stderr, "%s: %s\n", utf8Title.c_str(), utf8Text.c_str());
+            return defaultIndex;
+        }
+        return chosen;
+    }
+
+    void raise() override { SDL_RaiseWindow(window); }
+
+    void textInput(bool on) override {
+        if (on) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
+
+    void setCursor(int cursor) override {
+        int slot = cursor == CURSOR_IBEAM ? 1 : cursor == CURSOR_HAND ? 2 : 0;
+        if (cursors[slot] == nullptr) {
+            static constexpr SDL_SystemCursor shapes[] = {
+                SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_IBEAM, SDL_SYSTEM_CURSOR_HAND};
+            cursors[slot] = SDL_CreateSystemCursor(shapes[slot]);
+        }
+        if (cursors[slot] != nullptr) {
+            SDL_SetCursor(cursors[slot]);
+        }
+    }
+
+    std::uint32_t openAudio(int samplesPerSecond, int channels, int bitsPerSample) override {
+        if (!audioTried) {
+            audioTried = true;
+            audioReady = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        }
+        if (!audioReady || (bitsPerSample != 8 && bitsPerSample != 16)) {
+            return 0;
+        }
+        SDL_AudioSpec want{};
+        want.freq = samplesPerSecond;
+        want.format = bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+        want.channels = static_cast<Uint8>(channels);
+        want.samples = 1024;
+        SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (device != 0) {
+            SDL_PauseAudioDevice(device, 0);
+        }
+        return device;
+    }
+    bool queueAudio(std::uint32_t device, const void* data, std::size_t size) override {
+        return SDL_QueueAudio(device, data, static_cast<Uint32>(size)) == 0;
+    }
+    std::size_t queuedAudio(std::uint32_t device) override {
+        return SDL_GetQueuedAudioSize(device);
+    }
+    void clearAudio(std::uint32_t device) override { SDL_ClearQueuedAudio(device); }
+    void pauseAudio(std::uint32_t device, bool paused) override {
+        SDL_PauseAudioDevice(device, paused ? 1 : 0);
+    }
+    void closeAudio(std::uint32_t device) override { SDL_CloseAudioDevice(device); }
+
+private:
+    bool translate(const SDL_Event& e, HostEvent& event) {
+        event = HostEvent{};
+        switch (e.type) {
+        case SDL_QUIT:
+            event.kind = HostEventKind::Quit;
+            return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                event.kind = HostEventKind::Focus;
+                event.focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                return true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                present();
+            }
+            return false;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int button = pointerButtonOf(e.button.button);
+            if (button < 0) {
+                return false;
+            }
+            event.kind = e.type == SDL_MOUSEBUTTONDOWN ? HostEventKind::PointerDown
+                                                       : HostEventKind::PointerUp;
+            event.x = e.button.x;
+            event.y = e.button.y;
+            event.button = button;
+            return true;
+        }
+        case SDL_MOUSEMOTION:
+            event.kind = HostEventKind::PointerMove;
+            event.x = e.motion.x;
+            event.y = e.motion.y;
+            event.buttons = ((e.motion.state & SDL_BUTTON_LMASK) != 0 ? 1u << POINTER_LEFT : 0u) |
+                            ((e.motion.state & SDL_BUTTON_RMASK) != 0 ? 1u << POINTER_RIGHT : 0u) |
+                            ((e.motion.state & SDL_BUTTON_MMASK) != 0 ? 1u << POINTER_MIDDLE : 0u);
+            return true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.keysym.sym == SDLK_F12) {
+                if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
+                    screenshot();
+                }
+                return false;
+            }
+            int code = keyCodeOf(e.key.keysym.sym);
+            if (code == 0) {
+                return false;
+            }
+            event.kind = e.type == SDL_KEYDOWN ? HostEventKind::KeyDown : HostEventKind::KeyUp;
+            event.keyCode = code;
+            return true;
+        }
+        case SDL_TEXTINPUT:
+            event.kind = HostEventKind::Text;
+            event.text = systemText(e.text.text);
+            return !event.text.empty();
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* controller = SDL_GameControllerOpen(e.cdevice.which)) {
+                controllers.push_back(controller);
+            }
+            return false;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
+                if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+                    screenshot();
+                }
+                return false;
+            }
+            int code = keyCodeOfButton(e.cbutton.button);
+            if (code == 0) {
+                return false;
+            }
+            event.kind =
+                e.type == SDL_CONTROLLERBUTTONDOWN ? HostEventKind::KeyDown : HostEventKind::KeyUp;
+            event.keyCode = code;
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    // F12 or the controller's back button: a PNG of the virtual screen in the pictures folder.
+    void screenshot() {
+        std::string folder = picturesFolder();
+        mkdir(folder.c_str(), 0755);
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        std::string file = folder + "/quarnet-" + stamp + "-" + std::to_string(++shots) + ".png";
+        if (writeCapture(file)) {
+            std::printf("%s\n", file.c_str());
+            std::fflush(stdout);
+        } else {
+            std::fprintf(stderr, "quarnet: cannot write %s\n", file.c_str());
+        }
+    }
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_Cursor* cursors[3] = {nullptr, nullptr, nullptr};
+    std::vector<SDL_GameController*> controllers;
+    bool audioTried = false;
+    bool audioReady = false;
+    int shots = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Host> makeSdlHost(const HostOptions& options) {
+    auto made = std::make_unique<SdlHost>(options);
+    if (!made->open()) {
+        return nullptr;
+    }
+    return made;
+}
+
+} // namespace qn
