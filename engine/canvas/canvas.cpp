@@ -374,6 +374,7 @@ void Canvas::tearDown() {
     removeAllScenes();
     waveSounds_.clear();
     bitmapFonts_.clear();
+    replacedFonts_.clear();
     loadedEntries_.clear();
 }
 

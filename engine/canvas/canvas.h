@@ -156,6 +156,8 @@ private:
     FrameTimer timer_;
     std::unordered_map<std::wstring, WaveSound*> waveSounds_;
     std::unordered_map<std::wstring, std::unique_ptr<BitmapFont>> bitmapFonts_;
+    // Fonts a merged template replaced; kept until the content is replaced.
+    std::vector<std::unique_ptr<BitmapFont>> replacedFonts_;
     bool pausedByDeactivation_ = false;
     float frameSeconds_ = -1.0f;
     bool newRateMeasured_ = false;

@@ -9,7 +9,7 @@
 namespace qn {
 
 class Canvas;
-class Font;
+struct Font;
 class Window;
 
 // "AWTType" of a native control.

@@ -20,9 +20,10 @@ struct Material2D {
     Texture* texture = nullptr; // shared through the texture cache
     Texture* mask = nullptr;
     int detailLevel = 1;
-    int opacityMode = 0;  // 1: the texture's key colour is see-through
-    int transparency = 0; // 0 opaque .. 255
-    int strength = 255;   // texture strength
+    int opacityMode = 0;   // 0: the mask blends by its brightness; 1: key colour only
+    int32_t keyColor = -1; // mask pixels of this colour are not drawn; -1 none
+    int transparency = 0;  // 0 opaque .. 255
+    int strength = 255;    // texture strength
     uint32_t secondColor = 0;
 };
 

@@ -33,6 +33,8 @@ struct Projection {
 class ModelScenePainter : public ScenePainter {
 public:
     explicit ModelScenePainter(Scene& scene) : ScenePainter(scene) {}
+    // Also asks the canvas's 3D engine for a renderer.
+    void attachView(const SceneView& view) override;
     void paint(float seconds) override;
     void setRenderer(std::unique_ptr<Scene3DRenderer> renderer) { renderer_ = std::move(renderer); }
     Scene3DRenderer* renderer() const { return renderer_.get(); }

@@ -1,0 +1,120 @@
+// Keys and stylus as the canvas sees them: key bits, remapping, routing to GUI sprites, pad.
+#include "engine/canvas/canvas.h"
+#include "engine/gui/gui_reactions.h"
+#include "engine/input/stylus_pad.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+
+namespace qn {
+
+void Canvas::onKey(int message, int keyCode) {
+    if (message != static_cast<int>(WM_KEYDOWN) && message != static_cast<int>(WM_KEYUP)) {
+        return;
+    }
+    HardwareButtonCodes buttons = hardwareButtons();
+    int code = keyCode;
+    if (rotateKeys_ && getOrientation() != 0) {
+        code = remapKey(code, getOrientation(), buttons);
+    }
+    bool down = message == static_cast<int>(WM_KEYDOWN);
+    if (!down) {
+        lastKeyUp_ = code;
+    }
+    keyState_ = applyKey(keyState_, code, down, buttons);
+}
+
+Sprite* Canvas::hitTest(int x, int y) {
+    pressedComponent_ = nullptr;
+    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
+        Scene& scene = **it;
+        if (scene.kind != SCENE_SPRITE || !scene.visible) {
+            continue;
+        }
+        // Only the top visible sprite scene is asked.
+        int px = x - scene.x;
+        int py = y - scene.y;
+        const auto& nodes = scene.nodes();
+        for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
+            Node& n = **node;
+            if (!n.visible || n.kind != NODE_SPRITE) {
+                continue;
+            }
+            auto& sprite = static_cast<Sprite&>(n);
+            if (sprite.guiType != GUI_NONE && px >= n.x && px <= n.x + n.width && py >= n.y &&
+                py <= n.y + n.height) {
+                pressedComponent_ = &sprite;
+                break;
+            }
+        }
+        break;
+    }
+    return pressedComponent_;
+}
+
+void Canvas::onMouse(int message, int buttonState, int x, int y, int phase) {
+    bool move = message == static_cast<int>(WM_MOUSEMOVE);
+    bool down = message == static_cast<int>(WM_LBUTTONDOWN);
+    bool up = message == static_cast<int>(WM_LBUTTONUP);
+    if (!move && !down && !up) {
+        return;
+    }
+    int orientation = getOrientation();
+    if (orientation != 0 && logical_) {
+        int wx = x;
+        int wy = y;
+        if (orientation == 1) {
+            x = logical_->width - wy;
+            y = wx;
+        } else if (orientation == 2) {
+            x = wy;
+            y = logical_->height - wx;
+        }
+    }
+    if (move) {
+        if (stylusPad_ && stylusPad_->active && (buttonState & MK_LBUTTON) != 0) {
+            stylusPad_->moveTo(x, y);
+            stylusPad_->direction = stylusPad_->computeDirection();
+            keyState_ = stylusPad_->arrowBits(keyState_, true);
+            if (!running_) {
+                redrawNow();
+            }
+            return;
+        }
+        Sprite* saved = pressedComponent_;
+        Sprite* hit = hitTest(x, y);
+        int cursor = CURSOR_ARROW;
+        cursorShape_ = 0;
+        if (hit && hit->kind == NODE_SPRITE && hit->guiType != GUI_NONE) {
+            bool beam = hit->guiType == GUI_EDITBOX;
+            cursor = beam ? CURSOR_IBEAM : CURSOR_HAND;
+            cursorShape_ = beam ? 1 : 2;
+        }
+        setCursor(cursor);
+        pressedComponent_ = saved;
+        return;
+    }
+    if (phase == 0) {
+        if (down) {
+            hitTest(x, y);
+        }
+        if (stylusPad_ && !pressedComponent_) {
+            if (down) {
+                stylusPad_->begin(x, y);
+            } else {
+                stylusPad_->active = false;
+                keyState_ = stylusPad_->arrowBits(keyState_, false);
+                if (!running_) {
+                    redrawNow();
+                }
+            }
+        }
+        return;
+    }
+    Sprite* pressed = pressedComponent_;
+    if (pressed && pressed->kind == NODE_SPRITE && pressed->guiType != GUI_NONE) {
+        reactToStylus(*this, *pressed, down);
+        redrawNow();
+    }
+}
+
+} // namespace qn

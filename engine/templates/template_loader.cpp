@@ -1,0 +1,542 @@
+// Scene templates: entries of a properties file become scenes, nodes, sounds and fonts.
+#include "engine/templates/template_loader.h"
+
+#include <algorithm>
+
+#include "engine/canvas/canvas.h"
+#include "engine/font/bitmap_font.h"
+#include "engine/gui/control_node.h"
+#include "engine/gui/gui_reactions.h"
+#include "engine/layout/layout_scale.h"
+#include "engine/scene/group2d.h"
+#include "engine/scene/model_node.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene2d.h"
+#include "engine/scene/scene3d.h"
+#include "engine/scene/scene_awt.h"
+#include "engine/scene/scene_sprite.h"
+#include "engine/scene/sprite.h"
+#include "engine/texture/texture.h"
+#include "platform/core/wide_string.h"
+#include "platform/properties/properties.h"
+#include "platform/system/message_box.h"
+#include "render3d/math/vector3d.h"
+
+namespace qn {
+
+namespace {
+
+// Keeps a side inside what a bitmap, a depth buffer or a stretch may sensibly be given.
+int clampSide(int value) {
+    return std::clamp(value, -TEMPLATE_MAX_SIDE, TEMPLATE_MAX_SIDE);
+}
+
+std::wstring text(const ItemMap& items, const wchar_t* subKey) {
+    std::optional<std::wstring> value = items.get(subKey);
+    return value ? *value : std::wstring();
+}
+
+bool has(const ItemMap& items, const wchar_t* subKey) {
+    std::optional<std::wstring> value = items.get(subKey);
+    return value && !value->empty();
+}
+
+int alignmentOf(const std::wstring& value) {
+    if (value == L"CENTER") {
+        return ALIGN_CENTER;
+    }
+    if (value == L"RIGHT") {
+        return ALIGN_RIGHT;
+    }
+    return ALIGN_LEFT;
+}
+
+// "(a.3ds; b.3ds)": blanks, tabs and parentheses trimmed from the whole text, blanks and tabs
+// from each name.
+std::vector<std::wstring> splitModelFiles(const std::wstring& list) {
+    std::wstring whole = trimmed(list, L" \t()");
+    std::vector<std::wstring> names;
+    size_t start = 0;
+    while (start <= whole.size()) {
+        size_t end = whole.find(L';', start);
+        if (end == std::wstring::npos) {
+            end = whole.size();
+        }
+        std::wstring name = trimmed(std::wstring_view(whole).substr(start, end - start), L" \t");
+        if (!name.empty()) {
+            names.push_back(name);
+        }
+        start = end + 1;
+    }
+    return names;
+}
+
+} // namespace
+
+int templateSize(const std::wstring& value, int canvasDimension, int defaultValue) {
+    std::wstring t = trimmed(value, L" \t");
+    if (t.empty()) {
+        return defaultValue;
+    }
+    int number = parseDecimalInt(t);
+    if (t.back() == L'%') {
+        double size = static_cast<double>(number) * canvasDimension * 0.01 + 0.5;
+        size = std::clamp(size, -1e9, 1e9);
+        return static_cast<int>(size);
+    }
+    return scaleRound(number);
+}
+
+std::wstring templateFilePath(const std::wstring& folder, const std::wstring& fileName) {
+    std::wstring path = folder;
+    if (path.empty() || path.back() != L'\\') {
+        path += L'\\';
+    }
+    return path + fileName;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool TemplateLoader::load(const std::wstring& folder, const std::wstring& fileName, bool replace) {
+    if (folder.empty() || fileName.empty()) {
+        return false;
+    }
+    std::wstring keptFolder;
+    std::wstring keptName;
+    if (replace) {
+        canvas_.onTemplateReplacing();
+        clearCanvas();
+    } else {
+        keptFolder = canvas_.templateFolder_;
+        keptName = canvas_.templateName_;
+    }
+    canvas_.templateName_ = fileName.substr(0, TEMPLATE_NAME_MAX);
+    canvas_.templateFolder_ = folder.substr(0, TEMPLATE_FOLDER_MAX);
+
+    Properties& properties = canvas_.properties_;
+    std::vector<std::wstring> readKeys;
+    if (!properties.load(folder, fileName, &readKeys)) {
+        messageBox(formatWide(L"Can not find the template file: %ls%ls.", folder.c_str(),
+                              fileName.c_str()),
+                   L"Error", MB_OK | MB_ICONERROR);
+        return false;
+    }
+
+    std::vector<std::wstring> keys = properties.keys();
+    int count = static_cast<int>(keys.size());
+    auto contains = [](const std::vector<std::wstring>& list, const std::wstring& key) {
+        return std::find(list.begin(), list.end(), key) != list.end();
+    };
+    for (int i = 0; i < count; ++i) {
+        const std::wstring& key = keys[static_cast<size_t>(i)];
+        bool process = true;
+        if (contains(canvas_.loadedEntries_, key)) {
+            // Entries of earlier loads are built again only when this file defines them too.
+            process = contains(readKeys, key);
+        } else {
+            canvas_.loadedEntries_.push_back(key);
+        }
+        if (process) {
+            std::optional<std::wstring> value = properties.getProperty(key);
+            ItemMap items(value ? *value : std::wstring(), L',', L':');
+            if (items.get(L"type")) {
+                buildEntry(key, items);
+            }
+        }
+        if (ProgressListener* listener = canvas_.progressListener_) {
+            listener->progress(formatWide(L"Load %.20ls", key.c_str()), canvas_.templateName_,
+                               i * 100 / count);
+        }
+    }
+    if (ProgressListener* listener = canvas_.progressListener_) {
+        listener->progress(L"Load", canvas_.templateName_, 100);
+    }
+    canvas_.onTemplateLoaded();
+    if (replace) {
+        canvas_.pressedComponent_ = nullptr;
+    } else if (!keptName.empty()) {
+        canvas_.templateName_ = keptName;
+        canvas_.templateFolder_ = keptFolder;
+    }
+    return true;
+}
+
+void TemplateLoader::clearCanvas() {
+    canvas_.textures_->clear();
+    if (canvas_.backend_) {
+        canvas_.backend_->clearModels();
+    }
+    canvas_.sounds_.clear();
+    canvas_.properties_.clear();
+    canvas_.loadedEntries_.clear();
+    canvas_.waveSounds_.clear();
+    canvas_.removeAllScenes();
+    // Fonts go after the scenes whose sprites point at them.
+    canvas_.bitmapFonts_.clear();
+    canvas_.replacedFonts_.clear();
+}
+
+void TemplateLoader::buildEntry(const std::wstring& key, const ItemMap& items) {
+    std::wstring type = text(items, L"type");
+    if (type == L"SceneAWT" || type == L"SceneSprite" || type == L"Scene2D" || type == L"Scene3D") {
+        buildScene(key, items, type);
+    } else if (type == L"AWTComponent") {
+        buildControl(key, items);
+    } else if (type == L"Sprite") {
+        buildSprite(key, items);
+    } else if (type == L"Group2D") {
+        buildGroup2D(key, items);
+    } else if (type == L"Group3D") {
+        buildGroup3D(key, items, false);
+    } else if (type == L"Chip3D") {
+        buildGroup3D(key, items, true);
+    } else if (type == L"Fog") {
+        buildFog(items);
+    } else if (type == L"Light") {
+        buildLight(key, items);
+    } else if (type == L"LOD") {
+        buildLod(items);
+    } else if (type == L"WaveSound") {
+        buildWaveSound(key, items);
+    } else if (type == L"BitmapFont") {
+        buildBitmapFont(key, items);
+    } else {
+        canvas_.onCustomType(canvas_.properties_, key);
+    }
+}
+
+std::wstring TemplateLoader::file(const ItemMap& items, const wchar_t* subKey) const {
+    return text(items, subKey);
+}
+
+int TemplateLoader::copyCount(const std::wstring& key, const ItemMap& items) const {
+    int number = items.getInt(L"number", 0);
+    if (number > TEMPLATE_MAX_COPIES) {
+        messageBox(formatWide(L"The entry %ls asks for %d copies; only %d are made.", key.c_str(),
+                              number, TEMPLATE_MAX_COPIES),
+                   L"Warning", MB_OK | MB_ICONEXCLAMATION);
+        number = TEMPLATE_MAX_COPIES;
+    }
+    return number;
+}
+
+void TemplateLoader::buildScene(const std::wstring& key, const ItemMap& items,
+                                const std::wstring& type) {
+    std::unique_ptr<Scene> scene;
+    if (type == L"SceneAWT") {
+        scene = std::make_unique<SceneAWT>();
+    } else if (type == L"SceneSprite") {
+        scene = std::make_unique<SceneSprite>();
+    } else if (type == L"Scene2D") {
+        scene = std::make_unique<Scene2D>();
+    } else {
+        scene = std::make_unique<Scene3D>();
+    }
+    int canvasWidth = canvas_.width();
+    int canvasHeight = canvas_.height();
+    if (scene->kind == SCENE_AWT) {
+        scene->x = 0;
+        scene->y = 0;
+        scene->width = canvasWidth;
+        scene->height = canvasHeight;
+    } else {
+        scene->x = clampSide(scaleRound(items.getInt(L"x", 0)));
+        scene->y = clampSide(scaleRound(items.getInt(L"y", 0)));
+        // A negative size would mean the whole bitmap to the pixel operations: no area instead.
+        scene->width = std::clamp(templateSize(text(items, L"width"), canvasWidth, canvasWidth), 0,
+                                  TEMPLATE_MAX_SIDE);
+        scene->height = std::clamp(templateSize(text(items, L"height"), canvasHeight, canvasHeight),
+                                   0, TEMPLATE_MAX_SIDE);
+        scene->bkgColor = items.getColor(L"bkgColor", -1);
+        if (has(items, L"bkgTexture")) {
+            scene->bkgTexture = canvas_.textures_->load(canvas_.templateFolder_,
+                                                        file(items, L"bkgTexture"), false, true);
+        }
+    }
+    scene->visible = items.getBool(L"visible", true);
+    scene->buffered = items.getBool(L"buffered", false);
+    scene->transparentColor = static_cast<uint32_t>(items.getColor(L"transparentColor", 0));
+    if (scene->kind == SCENE_3D) {
+        auto& scene3d = static_cast<Scene3D&>(*scene);
+        scene3d.ambient = static_cast<uint32_t>(items.getColor(L"ambient", 0));
+        scene3d.frontClip = items.getFloat(L"frontClip", 1.0f);
+        scene3d.backClip = items.getFloat(L"backClip", 1000.0f);
+        if (has(items, L"zBufferProviderScene")) {
+            Scene* provider = canvas_.findScene(text(items, L"zBufferProviderScene"));
+            if (provider && provider->kind == SCENE_3D) {
+                scene3d.zBufferProvider = static_cast<Scene3D*>(provider);
+            }
+        }
+        scene3d.width = std::max(scene3d.width, 8);
+        scene3d.height = std::max(scene3d.height, 8);
+    }
+    canvas_.addScene(key, std::move(scene));
+}
+
+void TemplateLoader::buildControl(const std::wstring& key, const ItemMap& items) {
+    ControlFont font;
+    font.face = text(items, L"fontFace");
+    font.height = scaleInt(items.getInt(L"fontSize", 16));
+    font.italic = items.getBool(L"fontItalic", false);
+    font.weight = items.getInt(L"fontWeight", 400);
+    auto node = std::make_unique<ControlNode>(controlTypeOf(text(items, L"AWTType")),
+                                              items.getInt(L"id", -1), text(items, L"text"),
+                                              items.getBool(L"wrap", false), font);
+    node->x = clampSide(scaleRound(items.getInt(L"x", 0)));
+    node->y = clampSide(scaleRound(items.getInt(L"y", 0)));
+    node->width = std::clamp(scaleRound(items.getInt(L"width", 32)), 0, TEMPLATE_MAX_SIDE);
+    node->height = std::clamp(scaleRound(items.getInt(L"height", 16)), 0, TEMPLATE_MAX_SIDE);
+    Scene* scene = canvas_.findScene(text(items, L"container"));
+    if (!scene || scene->kind != SCENE_AWT) {
+        return;
+    }
+    ControlNode& control = *node;
+    scene->addNode(key, std::move(node));
+    if (scene->canvas) {
+        control.createIn(*scene->canvas);
+    }
+    control.setVisible(items.getBool(L"visible", true));
+}
+
+void TemplateLoader::buildSprite(const std::wstring& key, const ItemMap& items) {
+    auto sprite = std::make_unique<Sprite>();
+    const std::wstring& folder = canvas_.templateFolder_;
+    TextureCache& textures = *canvas_.textures_;
+    sprite->x = clampSide(scaleRound(items.getInt(L"x", 0)));
+    sprite->y = clampSide(scaleRound(items.getInt(L"y", 0)));
+    sprite->width = clampSide(scaleRound(items.getInt(L"width", -10000)));
+    sprite->height = clampSide(scaleRound(items.getInt(L"height", -10000)));
+    bool sizeFromPicture = sprite->width < 0 || sprite->height < 0;
+
+    Texture* normal = has(items, L"texture")
+                          ? textures.load(folder, file(items, L"texture"), false, false)
+                          : nullptr;
+    Texture* bright = has(items, L"bright")
+                          ? textures.load(folder, file(items, L"bright"), false, false)
+                          : nullptr;
+    Texture* mask =
+        has(items, L"mask") ? textures.load(folder, file(items, L"mask"), false, false) : nullptr;
+    if (normal && has(items, L"transparentColor") && normal->bitmap()) {
+        normal->bitmap()->transparent = true;
+        normal->bitmap()->keyColour = static_cast<uint32_t>(items.getColor(L"transparentColor", 0));
+    }
+    bool animation = items.getBool(L"animationEnabled", true);
+    for (Texture* picture : {normal, bright, mask}) {
+        if (picture) {
+            picture->animationEnabled = animation;
+        }
+    }
+    sprite->attachPictures(normal, bright, mask, items.getInt(L"clipX", -1),
+                           items.getInt(L"clipY", -1), items.getInt(L"clipW", -1),
+                           items.getInt(L"clipH", -1));
+    if (sizeFromPicture && (normal || bright || mask)) {
+        sprite->width = clampSide(scaleInt(sprite->width));
+        sprite->height = clampSide(scaleInt(sprite->height));
+    }
+    sprite->frame = items.getColor(L"frame", -1);
+    sprite->color = items.getColor(L"color", -1);
+    sprite->brightColor = items.getColor(L"brightColor", -1);
+    sprite->visible = items.getBool(L"visible", true);
+    sprite->status = items.getInt(L"status", 0);
+    sprite->setText(text(items, L"text"));
+    if (has(items, L"textFont")) {
+        sprite->setTextFont(text(items, L"textFont"));
+    }
+    sprite->textSize = std::max(scaleInt(items.getInt(L"textSize", 16)), 11);
+    sprite->textItalic = items.getBool(L"textItalic", false);
+    sprite->textWeight = std::min(items.getInt(L"textWeight", 400), 900);
+    sprite->textOffsetX = clampSide(scaleRound(items.getInt(L"textOffsetX", 0)));
+    sprite->textOffsetY = clampSide(scaleRound(items.getInt(L"textOffsetY", 0)));
+    sprite->textFormatted = items.getBool(L"textFormatted", true);
+    sprite->textAlignment = alignmentOf(text(items, L"textAlignment"));
+    sprite->textColor = items.getColor(L"textColor", 0);
+    if (has(items, L"BitmapFontNormal")) {
+        sprite->bitmapFontNormal = canvas_.getBitmapFont(text(items, L"BitmapFontNormal"));
+    }
+    if (has(items, L"BitmapFontBright")) {
+        sprite->bitmapFontBright = canvas_.getBitmapFont(text(items, L"BitmapFontBright"));
+    }
+    sprite->guiType = guiTypeOf(text(items, L"GUIType"));
+    if (sprite->guiType == GUI_CHECKBOX) {
+        sprite->guiParameter = text(items, L"group");
+        sprite->persistent = items.getBool(L"persistent", false);
+    } else if (sprite->guiType == GUI_HYPERLINK || sprite->guiType == GUI_TIPLINK) {
+        sprite->guiParameter = text(items, L"href");
+    }
+    bool link = sprite->guiType == GUI_HYPERLINK || sprite->guiType == GUI_TIPLINK;
+    sprite->textUnderline = items.getBool(L"textUnderline", link);
+
+    Scene* scene = canvas_.findScene(text(items, L"container"));
+    if (!scene) {
+        return;
+    }
+    int number = copyCount(key, items);
+    if (number < 1) {
+        scene->addNode(key, std::move(sprite));
+        return;
+    }
+    std::vector<std::unique_ptr<Sprite>> copies;
+    for (int i = 1; i < number; ++i) {
+        copies.push_back(sprite->clone());
+    }
+    scene->addNode(key + L"0", std::move(sprite));
+    for (int i = 1; i < number; ++i) {
+        scene->addNode(key + std::to_wstring(i), std::move(copies[static_cast<size_t>(i - 1)]));
+    }
+}
+
+void TemplateLoader::buildGroup2D(const std::wstring& key, const ItemMap& items) {
+    const std::wstring& folder = canvas_.templateFolder_;
+    TextureCache& textures = *canvas_.textures_;
+    Texture* texture = has(items, L"texture")
+                           ? textures.load(folder, file(items, L"texture"), true, true)
+                           : nullptr;
+    Texture* mask =
+        has(items, L"mask") ? textures.load(folder, file(items, L"mask"), true, true) : nullptr;
+    auto group = std::make_unique<Group2D>(items.getFloat(L"scale", 1.0f), texture, mask);
+    group->visible = items.getBool(L"visible", true);
+    group->setDetailLevel(items.getInt(L"detailLevel", 1));
+    group->setColor(static_cast<uint32_t>(items.getColor(L"color", 0xFFFFFF)));
+    Scene* scene = canvas_.findScene(text(items, L"container"));
+    if (!scene || scene->kind != SCENE_2D) {
+        return;
+    }
+    int number = copyCount(key, items);
+    if (number < 1) {
+        scene->addNode(key, std::move(group));
+        return;
+    }
+    std::vector<std::unique_ptr<Group2D>> copies;
+    for (int i = 1; i < number; ++i) {
+        copies.push_back(group->clone());
+    }
+    scene->addNode(key + L"0", std::move(group));
+    for (int i = 1; i < number; ++i) {
+        scene->addNode(key + std::to_wstring(i), std::move(copies[static_cast<size_t>(i - 1)]));
+    }
+}
+
+void TemplateLoader::buildGroup3D(const std::wstring& key, const ItemMap& items, bool chip) {
+    Scene3DBackend* backend = canvas_.backend_.get();
+    Scene* scene = canvas_.findScene(text(items, L"container"));
+    if (!backend || !scene || scene->kind != SCENE_3D) {
+        // Without a 3D engine or a 3D scene to hold it the model would have no effect.
+        return;
+    }
+    std::unique_ptr<ModelNode> node;
+    bool visible = items.getBool(L"visible", true);
+    if (chip) {
+        Chip3DEntry entry;
+        entry.folder = canvas_.templateFolder_;
+        entry.radius = items.getFloat(L"radius", 1.0f);
+        entry.width = items.getInt(L"width", 1);
+        entry.height = items.getInt(L"height", 1);
+        entry.orientation = items.getInt(L"orientation", 2);
+        entry.textureFile = file(items, L"texture");
+        entry.alphaFile = file(items, L"alpha");
+        entry.mirror = items.getBool(L"mirror", false);
+        entry.visible = visible;
+        entry.detailLevel = items.getInt(L"detailLevel", 2);
+        entry.environmentEnabled = items.getBool(L"environmentEnabled", true);
+        entry.billboard = items.getInt(L"billboard", 0);
+        entry.cullingPolicy = items.getInt(L"cullingPolicy", 1);
+        node = backend->buildChip3D(entry, *canvas_.textures_);
+    } else {
+        Group3DEntry entry;
+        entry.folder = canvas_.templateFolder_;
+        entry.modelFile = file(items, L"model");
+        entry.radius = items.getFloat(L"radius", 1.0f);
+        entry.wantedObjects = text(items, L"wantedObjectsWhenNormalize");
+        entry.unwantedObjects = text(items, L"unwantedObjectsWhenNormalize");
+        entry.visible = visible;
+        entry.detailLevel = items.getInt(L"detailLevel", 2);
+        entry.environmentEnabled = items.getBool(L"environmentEnabled", true);
+        entry.billboard = items.getInt(L"billboard", 0);
+        entry.cullingPolicy = items.getInt(L"cullingPolicy", 1);
+        node = backend->buildGroup3D(entry, *canvas_.textures_);
+    }
+    if (!node) {
+        return;
+    }
+    node->visible = visible;
+    int number = copyCount(key, items);
+    if (number < 1) {
+        scene->addNode(key, std::move(node));
+        return;
+    }
+    std::vector<std::unique_ptr<ModelNode>> copies;
+    for (int i = 1; i < number; ++i) {
+        copies.push_back(node->cloneModel());
+    }
+    scene->addNode(key + L"0", std::move(node));
+    for (int i = 1; i < number; ++i) {
+        scene->addNode(key + std::to_wstring(i), std::move(copies[static_cast<size_t>(i - 1)]));
+    }
+}
+
+void TemplateLoader::buildFog(const ItemMap& items) {
+    Scene* scene = canvas_.findScene(text(items, L"container"));
+    if (!scene || scene->kind != SCENE_3D) {
+        return;
+    }
+    static_cast<Scene3D&>(*scene).setFog(items.getInt(L"front", 100), items.getInt(L"back", 200),
+                                         static_cast<uint32_t>(items.getColor(L"color", 0xFFFFFF)));
+}
+
+void TemplateLoader::buildLight(const std::wstring& key, const ItemMap& items) {
+    Scene* scene = canvas_.findScene(text(items, L"container"));
+    if (!scene || scene->kind != SCENE_3D) {
+        return;
+    }
+    Vector3D direction =
+        has(items, L"dir") ? parseVector(text(items, L"dir")) : Vector3D{0.0f, -1.0f, 0.0f};
+    static_cast<Scene3D&>(*scene).addLight(
+        key, direction, static_cast<uint32_t>(items.getColor(L"color", 0xFFFFFF)));
+}
+
+void TemplateLoader::buildLod(const ItemMap& items) {
+    Scene3DBackend* backend = canvas_.backend_.get();
+    Node* node = canvas_.findNode(text(items, L"container"));
+    if (!backend || !node || node->kind != NODE_GROUP3D) {
+        return;
+    }
+    LodEntry entry;
+    entry.folder = canvas_.templateFolder_;
+    entry.radius = items.getFloat(L"radius", 1.0f);
+    entry.levelNum = items.getInt(L"levelNum", 1);
+    entry.segment = items.getFloat(L"segment", 1.0f);
+    entry.modelFiles = splitModelFiles(text(items, L"model"));
+    entry.wantedObjects = text(items, L"wantedObjectsWhenNormalize");
+    entry.unwantedObjects = text(items, L"unwantedObjectsWhenNormalize");
+    backend->setupDetailLevels(static_cast<ModelNode&>(*node), entry, *canvas_.textures_);
+}
+
+void TemplateLoader::buildWaveSound(const std::wstring& key, const ItemMap& items) {
+    if (!has(items, L"src")) {
+        return;
+    }
+    WaveSound* sound = canvas_.sounds_.registerSound(canvas_.templateFolder_, file(items, L"src"));
+    canvas_.waveSounds_[key] = sound;
+}
+
+void TemplateLoader::buildBitmapFont(const std::wstring& key, const ItemMap& items) {
+    int columns = items.getInt(L"columns", 0);
+    int rows = items.getInt(L"rows", 0);
+    if (!has(items, L"bitmap") || columns < 1 || rows < 1) {
+        return;
+    }
+    auto font = std::make_unique<BitmapFont>(
+        templateFilePath(canvas_.templateFolder_, file(items, L"bitmap")), columns, rows,
+        items.getInt(L"caseConvertion", 1), items.getInt(L"startCode", 32),
+        static_cast<uint32_t>(items.getColor(L"transparentColor", 0)));
+    auto it = canvas_.bitmapFonts_.find(key);
+    if (it != canvas_.bitmapFonts_.end()) {
+        // Sprites of an earlier template may still point at the font this entry replaces.
+        canvas_.replacedFonts_.push_back(std::move(it->second));
+        it->second = std::move(font);
+    } else {
+        canvas_.bitmapFonts_.emplace(key, std::move(font));
+    }
+}
+
+} // namespace qn
