@@ -132,6 +132,7 @@ int startHost(int argc, char** argv) {
         std::fprintf(stderr, "quarnet: %s\n", hostText(error).c_str());
         return HOST_USAGE_ERROR;
     }
+    options.instanceTest = true;
     return startFrom(std::move(options));
 }
 

@@ -37,6 +37,9 @@ struct HostOptions {
     std::wstring captureDir;     // --capture-dir DIR
     std::wstring dataDir;        // --data-dir DIR (host form, '/' separators)
     bool continueScript = false; // --continue-script: set by the relaunch, the script goes on
+    // The one-instance test between processes (on for runs started from a command line; unit
+    // tests that start a host from options keep it off so parallel test processes never meet).
+    bool instanceTest = false;
     std::vector<std::wstring> platformArgs; // the options exactly as given, for the relaunch
     std::wstring commandLine;               // everything after the options, joined by single blanks
 };

@@ -54,11 +54,13 @@ bool Window::create(int x, int y, int width_, int height_) {
                 return false;
             }
         }
-        int lock = takeInstanceLock(windowClass, windowTitle);
-        if (lock == -1) {
-            return false;
+        if (host().options().instanceTest) {
+            int lock = takeInstanceLock(windowClass, windowTitle);
+            if (lock == -1) {
+                return false;
+            }
+            instanceLock = lock;
         }
-        instanceLock = lock;
     }
     placement = Rect{x, y, x + std::max(width_, 0), y + std::max(height_, 0)};
     procedure = nullptr;
