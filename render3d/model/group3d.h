@@ -84,6 +84,10 @@ private:
     DetailLevelSet* levels_ = nullptr;
 };
 
+// The detail level drawn at camera-space depth z: -1 for the model's own meshes, else the
+// index of the level (k = truncate(|z| / segment) - 1, at most count - 1).
+int detailLevelFor(const DetailLevelSet& levels, float z);
+
 // Object selection by text: (no wanted text, or the name occurs in it) and (no unwanted text,
 // or the name does not occur in it).
 bool isMeshSelected(const std::wstring& meshName, const wchar_t* wanted, const wchar_t* unwanted);

@@ -149,8 +149,9 @@ struct ChunkReader {
 
     // Colour sub-chunk: float or byte triples; anything else gives 0.
     std::uint32_t readColor() {
+        std::size_t start = in.pos;
         std::uint16_t id = in.word();
-        in.dword();
+        std::uint32_t length = in.dword();
         if (id == CHUNK_COLOR_FLOAT) {
             std::uint32_t c = 0;
             for (int i = 0; i < 3; ++i) {
@@ -163,16 +164,26 @@ struct ChunkReader {
             std::uint32_t r = in.byte(), g = in.byte(), b = in.byte();
             return (r << 16) | (g << 8) | b;
         }
+        skipSubChunk(start, length);
         return 0;
     }
 
+    // An unknown sub-chunk is stepped over by its length, so that the chunks after it are
+    // still read from their headers.
+    void skipSubChunk(std::size_t start, std::uint32_t length) {
+        if (length >= 6 && length <= in.size - start)
+            in.pos = start + length;
+    }
+
     int readPercentage() {
+        std::size_t start = in.pos;
         std::uint16_t id = in.word();
-        in.dword();
+        std::uint32_t length = in.dword();
         if (id == CHUNK_PERCENT_WORD)
             return static_cast<int>(in.word()) * 255 / 100;
         if (id == CHUNK_PERCENT_FLOAT)
             return truncateClamped(in.real() * 255.0f);
+        skipSubChunk(start, length);
         return 0;
     }
 

@@ -2,6 +2,7 @@
 #include "render3d/model/group3d.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qn {
 
@@ -60,6 +61,16 @@ std::unique_ptr<Group3D> Group3D::copy(int mode) const {
         }
     }
     return out;
+}
+
+int detailLevelFor(const DetailLevelSet& levels, float z) {
+    if (levels.count() < 1 || !(levels.segment > 0.0f))
+        return -1;
+    double q = std::fabs(static_cast<double>(z)) / levels.segment;
+    if (!(q < 2.0e9))
+        return levels.count() - 1;
+    int k = static_cast<int>(q) - 1;
+    return k < 0 ? -1 : std::min(k, levels.count() - 1);
 }
 
 void Group3D::setDetailLevels(Group3D* const* levelModels, int count, float segment) {

@@ -389,13 +389,10 @@ void Scene3DPainter::paint(float seconds, const Scene3DFrame& frame) {
 
         const std::vector<Object3D*>* meshList = &node->meshes;
         std::vector<Object3D*> levelMeshes;
-        if (const DetailLevelSet* levels = node->detailLevels();
-            levels != nullptr && levels->count() > 0 && levels->segment > 0.0f) {
-            const std::int64_t k = truncated(std::fabs(o.z) / levels->segment) - 1;
+        if (const DetailLevelSet* levels = node->detailLevels(); levels != nullptr) {
+            const int k = detailLevelFor(*levels, o.z);
             if (k >= 0) {
-                const auto& level = levels->levels[static_cast<std::size_t>(
-                    std::min<std::int64_t>(k, levels->count() - 1))];
-                for (const auto& mesh : level)
+                for (const auto& mesh : levels->levels[static_cast<std::size_t>(k)])
                     levelMeshes.push_back(mesh.get());
                 meshList = &levelMeshes;
             }
