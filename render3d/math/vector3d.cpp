@@ -4,6 +4,7 @@
 #include "render3d/math/fixed_point.h"
 
 #include <cmath>
+#include <limits>
 
 namespace qn {
 
@@ -36,10 +37,12 @@ float cosineBetween(Vector3D& a, Vector3D& b) {
 
 float angleBetween(const Vector3D& a, const Vector3D& b) {
     float cosine = dot(a, b) / (a.length() * b.length());
-    // Rounding can push the quotient just outside acos's domain.
-    if (cosine > 1.0f) {
+    // Float rounding leaves parallel and opposite vectors a few units off +-1 (either way);
+    // within that the angle is below what the trigonometric tables resolve, so it is 0 or pi.
+    constexpr float NEAR_ONE = 1.0f - 4.0f * std::numeric_limits<float>::epsilon();
+    if (cosine > NEAR_ONE) {
         cosine = 1.0f;
-    } else if (cosine < -1.0f) {
+    } else if (cosine < -NEAR_ONE) {
         cosine = -1.0f;
     }
     return std::acos(cosine);
