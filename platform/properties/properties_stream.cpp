@@ -1,21 +1,17 @@
 #include "platform/properties/properties_stream.h"
 
-#include "platform/core/utf8.h"
+#include "platform/resource/resource_file.h"
 
 namespace qn {
 
+// Properties files come from disk or from a resource archive; a file written here replaces
+// the previous one only once it is wholly on the disk.
 std::FILE* openPropertiesStream(const std::wstring& path, const char* mode) {
-    std::wstring host = path;
-    for (wchar_t& c : host) {
-        if (c == L'\\') {
-            c = L'/';
-        }
-    }
-    return std::fopen(toUtf8(host).c_str(), mode);
+    return openResource(path, std::string_view(mode));
 }
 
 bool closePropertiesStream(std::FILE* stream) {
-    return std::fclose(stream) == 0;
+    return closeResource(stream) == 0;
 }
 
 } // namespace qn
