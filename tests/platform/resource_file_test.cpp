@@ -340,7 +340,7 @@ TEST_F(ResourceSaveTest, WriteFailingHalfWayKeepsThePreviousFile) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(closed, EOF);
-    EXPECT_EQ(readFile(scratch.host("res/GUI/score.properties")), old);
+    EXPECT_TRUE(readFile(scratch.host("res/GUI/score.properties")) == old);
     EXPECT_EQ(folderNames(scratch.host("res/GUI")), std::vector<std::string>{"score.properties"});
 }
 
