@@ -28,8 +28,8 @@ protected:
         ASSERT_TRUE(parent.create(0, 0, 240, 320));
     }
     // A control of a class as the GUI makes one: class, styles and identifier before creation.
-    std::unique_ptr<Window> control(const std::wstring& className, const std::wstring& text,
-                                    int id, std::uint32_t style = 0) {
+    std::unique_ptr<Window> control(const std::wstring& className, const std::wstring& text, int id,
+                                    std::uint32_t style = 0) {
         auto made = std::make_unique<Window>(text, 0, false);
         made->setClassName(className);
         made->setStyle(WS_CHILD | WS_VISIBLE | style);
@@ -64,15 +64,16 @@ TEST_F(ControlTest, GetTextOfAnEditFieldAppliesTheNameRule) {
         {L"John Doe#", 32, L"John_Doe"},
         {L"a b c", 32, L"a_b_c"},
         {L"x:y/z", 32, L"xyz"},
-        {L"abcdefgh", 5, L"abcd"},    // at most maximum - 1 characters
-        {L"ab#cdefgh", 5, L"abc"},    // cut first, then filtered
+        {L"abcdefgh", 5, L"abcd"}, // at most maximum - 1 characters
+        {L"ab#cdefgh", 5, L"abc"}, // cut first, then filtered
         {L"", 32, L""},
     };
     auto field = control(L"EDIT", L"", 5);
     ASSERT_TRUE(parent.addChild(*field, 10, 10, 100, 20));
     for (const TextCase& c : cases) {
         field->setText(c.text);
-        EXPECT_EQ(field->getText(c.maximum), c.expected) << "text " << ::testing::PrintToString(std::wstring(c.text));
+        EXPECT_EQ(field->getText(c.maximum), c.expected)
+            << "text " << ::testing::PrintToString(std::wstring(c.text));
     }
     // Other classes hand out their text as it is.
     auto label = control(L"STATIC", L"a b#c", 6);
