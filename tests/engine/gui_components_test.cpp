@@ -1,0 +1,224 @@
+#include "engine/gui/gui_reactions.h"
+#include "engine/input/stylus_pad.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+#include "engine_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace qn::test {
+namespace {
+
+const char* PAGE = "gui=type:SceneSprite\n"
+                   "grpA=GUIType:checkboxGroup, selected:0\n"
+                   "a0=type:Sprite, container:gui, GUIType:checkbox, group:grpA, status:1, "
+                   "x:0, y:0, width:10, height:10\n"
+                   "a1=type:Sprite, container:gui, GUIType:checkbox, group:grpA, x:20, y:0, "
+                   "width:10, height:10, persistent:1\n"
+                   "b0=type:Sprite, container:gui, GUIType:checkbox, group:grpB, status:1, "
+                   "x:40, y:0, width:10, height:10\n"
+                   "lone=type:Sprite, container:gui, GUIType:checkbox, status:2, x:60, y:0, "
+                   "width:10, height:10\n"
+                   "btn=type:Sprite, container:gui, GUIType:button, x:0, y:20, width:10, "
+                   "height:10\n"
+                   "tip=type:Sprite, container:gui, GUIType:tiplink, href:hint, x:20, y:20, "
+                   "width:10, height:10\n"
+                   "hint=type:Sprite, container:gui, visible:0, x:100, y:100, width:5, "
+                   "height:5\n"
+                   "edit=type:Sprite, container:gui, GUIType:editbox, x:40, y:20, width:10, "
+                   "height:10\n"
+                   "lnk=type:Sprite, container:gui, GUIType:hyperlink, href:page.properties, "
+                   "x:60, y:20, width:10, height:10\n"
+                   "deco=type:Sprite, container:gui, x:0, y:40, width:50, height:50\n";
+
+class GuiTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        makeCanvas();
+        write("page.properties", PAGE);
+        ASSERT_TRUE(canvas().loadTemplate(folder(), L"page.properties", true));
+    }
+    Sprite* sprite(const wchar_t* name) { return static_cast<Sprite*>(canvas().findNode(name)); }
+    void tap(int x, int y) {
+        down(x, y);
+        up(x, y);
+    }
+    void down(int x, int y) {
+        canvas().onMouse(WM_LBUTTONDOWN, MK_LBUTTON, x, y, 0);
+        canvas().onMouse(WM_LBUTTONDOWN, MK_LBUTTON, x, y, 1);
+    }
+    void up(int x, int y) {
+        canvas().onMouse(WM_LBUTTONUP, 0, x, y, 0);
+        canvas().onMouse(WM_LBUTTONUP, 0, x, y, 1);
+    }
+    int status(const wchar_t* key) { return canvas().getProperties().getInt(key, L"status", -99); }
+};
+
+TEST_F(GuiTest, GroupedCheckboxActsLikeARadioButton) {
+    tap(25, 5); // a1
+    EXPECT_EQ(sprite(L"a0")->status, 0);
+    EXPECT_EQ(sprite(L"a1")->status, 1);
+    EXPECT_EQ(sprite(L"b0")->status, 1); // another group is independent
+    EXPECT_EQ(canvas().getSelectedIndex(L"grpA"), 1);
+    EXPECT_EQ(status(L"a0"), 0);
+    EXPECT_EQ(status(L"a1"), 1);
+    // Tapping the checked one again keeps it checked and rewrites the selection.
+    canvas().getProperties().setItem(L"grpA", L"selected", L"5");
+    tap(25, 5);
+    EXPECT_EQ(sprite(L"a1")->status, 1);
+    EXPECT_EQ(canvas().getSelectedIndex(L"grpA"), 1);
+}
+
+TEST_F(GuiTest, PersistentCheckboxSavesTheTemplate) {
+    tap(25, 5);
+    std::string saved = read("page.properties");
+    EXPECT_NE(saved.find("status:1"), std::string::npos);
+    EXPECT_NE(saved.find("selected:1"), std::string::npos);
+    // Reloading restores the saved state.
+    ASSERT_TRUE(canvas().loadTemplate(folder(), L"page.properties", true));
+    EXPECT_EQ(sprite(L"a1")->status, 1);
+    EXPECT_EQ(sprite(L"a0")->status, 0);
+}
+
+TEST_F(GuiTest, MissingGroupEntryShowsTheMessageButStillChecks) {
+    std::string messages = capturedMessages([&] { tap(45, 5); });
+    EXPECT_NE(messages.find("Error: The property \"grpName=GUIType:checkboxGroup, selected:0\" "
+                            "need to be added into template."),
+              std::string::npos);
+    EXPECT_EQ(sprite(L"b0")->status, 1);
+    EXPECT_EQ(status(L"b0"), 1);
+}
+
+TEST_F(GuiTest, LoneCheckboxToggles) {
+    tap(65, 5); // status 2 from the template becomes 1
+    EXPECT_EQ(sprite(L"lone")->status, 1);
+    tap(65, 5);
+    EXPECT_EQ(sprite(L"lone")->status, 0);
+    EXPECT_EQ(status(L"lone"), 0);
+}
+
+TEST_F(GuiTest, ButtonReportsAtStylusUpWhereverItIsLifted) {
+    down(5, 25);
+    EXPECT_EQ(sprite(L"btn")->status, 1);
+    EXPECT_EQ(canvas().getPressedComponent(), sprite(L"btn"));
+    up(200, 300);
+    EXPECT_EQ(canvas().getPressedComponent(), sprite(L"btn"));
+    EXPECT_EQ(sprite(L"btn")->status, 0);
+}
+
+TEST_F(GuiTest, HitTestEdgesAndPlainSprites) {
+    down(10, 30); // bottom-right corner, edges included
+    EXPECT_EQ(canvas().getPressedComponent(), sprite(L"btn"));
+    up(10, 30);
+    down(11, 30);
+    EXPECT_EQ(canvas().getPressedComponent(), nullptr);
+    up(11, 30);
+    down(10, 60); // a sprite without GUI type is never pressed
+    EXPECT_EQ(canvas().getPressedComponent(), nullptr);
+}
+
+TEST_F(GuiTest, OnlyTheTopVisibleSpriteSceneIsAsked) {
+    write("top.properties", "top=type:SceneSprite\n"
+                            "cover=type:Sprite, container:top, GUIType:button, x:200, y:200, "
+                            "width:5, height:5\n");
+    ASSERT_TRUE(canvas().loadTemplate(folder(), L"top.properties", false));
+    down(5, 25);
+    EXPECT_EQ(canvas().getPressedComponent(), nullptr);
+    up(5, 25);
+    canvas().findScene(L"top")->visible = false;
+    down(5, 25);
+    EXPECT_EQ(canvas().getPressedComponent(), sprite(L"btn"));
+}
+
+TEST_F(GuiTest, TiplinkShowsItsNodeWhilePressed) {
+    down(25, 25);
+    EXPECT_TRUE(sprite(L"hint")->visible);
+    EXPECT_EQ(sprite(L"tip")->status, 1);
+    up(25, 25);
+    EXPECT_FALSE(sprite(L"hint")->visible);
+    EXPECT_EQ(sprite(L"tip")->status, 0);
+}
+
+TEST_F(GuiTest, HyperlinkReloadsItsTarget) {
+    sprite(L"btn")->x = 150;
+    ASSERT_EQ(canvas().templatesLoaded, 1);
+    tap(65, 25);
+    EXPECT_EQ(canvas().templatesLoaded, 2);
+    EXPECT_EQ(canvas().templatesReplacing, 2);
+    EXPECT_EQ(sprite(L"btn")->x, 0); // back to its template state
+    EXPECT_EQ(canvas().getPressedComponent(), nullptr);
+}
+
+TEST_F(GuiTest, CursorFollowsWhatIsUnderTheStylus) {
+    struct Case {
+        int x, y, shape;
+    } cases[] = {{45, 25, 1}, {5, 25, 2}, {65, 25, 2}, {5, 60, 0}, {200, 200, 0}};
+    for (const Case& c : cases) {
+        canvas().onMouse(WM_MOUSEMOVE, 0, c.x, c.y, 0);
+        EXPECT_EQ(canvas().cursorShape(), c.shape) << c.x << "," << c.y;
+    }
+    down(5, 25);
+    canvas().onMouse(WM_MOUSEMOVE, MK_LBUTTON, 45, 25, 0);
+    EXPECT_EQ(canvas().getPressedComponent(), sprite(L"btn")); // hovering keeps the press
+}
+
+TEST_F(GuiTest, StylusPadTurnsADragIntoArrowBits) {
+    canvas().enableStylusPad(1, 8, 2);
+    down(150, 150); // no GUI sprite there: the pad starts
+    ASSERT_TRUE(canvas().stylusPad()->active);
+    canvas().onMouse(WM_MOUSEMOVE, MK_LBUTTON, 150, 130, 0);
+    EXPECT_EQ(canvas().getKeyState(), KEY_UP);
+    canvas().onMouse(WM_MOUSEMOVE, MK_LBUTTON, 170, 130, 0);
+    EXPECT_EQ(canvas().getKeyState(), KEY_UP | KEY_RIGHT);
+    canvas().onMouse(WM_MOUSEMOVE, MK_LBUTTON, 153, 152, 0); // back inside the radius
+    EXPECT_EQ(canvas().getKeyState(), KEY_UP | KEY_RIGHT);
+    canvas().onMouse(WM_MOUSEMOVE, MK_LBUTTON, 130, 150, 0);
+    EXPECT_EQ(canvas().getKeyState(), KEY_LEFT);
+    up(130, 150);
+    EXPECT_FALSE(canvas().stylusPad()->active);
+    EXPECT_EQ(canvas().getKeyState(), 0u);
+    // A press on a GUI sprite never starts the pad.
+    down(5, 25);
+    EXPECT_FALSE(canvas().stylusPad()->active);
+}
+
+TEST_F(GuiTest, KeysSetBitsAndTheLastRelease) {
+    canvas().onKey(WM_KEYDOWN, 0x26);
+    canvas().onKey(WM_KEYDOWN, 0x0D);
+    EXPECT_EQ(canvas().getKeyState(), KEY_UP | KEY_ACTION);
+    canvas().onKey(WM_KEYUP, 0x26);
+    EXPECT_EQ(canvas().getKeyState(), KEY_ACTION);
+    EXPECT_EQ(canvas().takeLastKeyUp(), 0x26);
+    EXPECT_EQ(canvas().takeLastKeyUp(), 0);
+    canvas().onKey(WM_KEYUP, 0x41); // not in the table, still recorded
+    EXPECT_EQ(canvas().takeLastKeyUp(), 0x41);
+}
+
+TEST_F(GuiTest, RotatedKeysAndStylus) {
+    canvas().setRotateKeys(true);
+    canvas().setOrientation(1);
+    canvas().onKey(WM_KEYDOWN, 0x25); // left becomes up
+    EXPECT_EQ(canvas().getKeyState(), KEY_UP);
+    canvas().onKey(WM_KEYUP, 0x25);
+    EXPECT_EQ(canvas().takeLastKeyUp(), 0x26);
+    // Logical width is the window's height now: window (25, 5) is logical (320 - 5, 25).
+    ASSERT_NE(canvas().backBufferBitmap(), nullptr);
+    EXPECT_EQ(canvas().backBufferBitmap()->width, 320);
+    // Window (y = x_logical) mapping: logical (5, 25) comes from window (25, 315).
+    down(25, 315);
+    EXPECT_EQ(canvas().getPressedComponent(), sprite(L"btn"));
+}
+
+TEST(GuiTypes, NamesInAnyCase) {
+    EXPECT_EQ(guiTypeOf(L"Button"), GUI_BUTTON);
+    EXPECT_EQ(guiTypeOf(L"CHECKBOX"), GUI_CHECKBOX);
+    EXPECT_EQ(guiTypeOf(L"HyperLink"), GUI_HYPERLINK);
+    EXPECT_EQ(guiTypeOf(L"tipLink"), GUI_TIPLINK);
+    EXPECT_EQ(guiTypeOf(L"editBox"), GUI_EDITBOX);
+    EXPECT_EQ(guiTypeOf(L"checkboxGroup"), GUI_NONE);
+    EXPECT_EQ(guiTypeOf(L""), GUI_NONE);
+}
+
+} // namespace
+} // namespace qn::test
