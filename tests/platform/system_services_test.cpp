@@ -1,0 +1,178 @@
+// System services: screen metrics, memory, folders, version, time.
+#include "platform/core/path.h"
+#include "platform/host/host.h"
+#include "platform/system/system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qn {
+namespace {
+
+class SystemTest : public ::testing::Test {
+protected:
+    void start(HostOptions options) {
+        options.headless = true;
+        startHost(options);
+    }
+    void TearDown() override { stopHost(0); }
+};
+
+TEST_F(SystemTest, ScreenMetricsAreTheVirtualScreensSize) {
+    HostOptions options;
+    options.screenWidth = 240;
+    options.screenHeight = 320;
+    start(options);
+    EXPECT_EQ(getSystemMetrics(SM_SCREEN_WIDTH), 240);
+    EXPECT_EQ(getSystemMetrics(SM_SCREEN_HEIGHT), 320);
+    EXPECT_EQ(screenWidth(), 240);
+    EXPECT_EQ(screenHeight(), 320);
+    EXPECT_EQ(getSystemMetrics(42), 0);
+    VirtualScreen screen = hostScreen();
+    EXPECT_EQ(screen.width, 240);
+    EXPECT_EQ(screen.depth, 16);
+    EXPECT_EQ(screen.stride, 480);
+}
+
+TEST_F(SystemTest, ThirtyTwoBitScreensAreAsked) {
+    HostOptions options;
+    options.depth = 32;
+    start(options);
+    VirtualScreen screen = hostScreen();
+    EXPECT_EQ(screen.width, 480);
+    EXPECT_EQ(screen.height, 640);
+    EXPECT_EQ(screen.depth, 32);
+    EXPECT_EQ(screen.stride, 480 * 4);
+}
+
+TEST_F(SystemTest, AvailableMemoryIsMemAvailableInBytes) {
+    start({});
+    std::uint64_t bytes = availablePhysicalMemory();
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long pageSize = sysconf(_SC_PAGESIZE);
+    EXPECT_GT(bytes, 1u << 20);
+    EXPECT_EQ(bytes % 1024u, 0u);
+    EXPECT_LE(bytes, static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize));
+}
+
+TEST_F(SystemTest, TheProgramFolderIsTheExecutablesFolderInSystemForm) {
+    start({});
+    std::wstring module = moduleFileName();
+    std::wstring folder = programFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), L'\\');
+    EXPECT_EQ(folder.find(L'/'), std::wstring::npos);
+    EXPECT_EQ(module.rfind(folder, 0), 0u);
+    EXPECT_EQ(folder + executableName(), module);
+    EXPECT_EQ(executableName(), L"qn_tests_platform");
+}
+
+TEST_F(SystemTest, ADataFolderStandsWhereTheResourcesBesideTheProgramWouldBe) {
+    char pattern[] = "/tmp/qn-data-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string data = std::string(pattern) + "/Resources";
+    ASSERT_EQ(mkdir(data.c_str(), 0755), 0);
+    std::string program = "quarnet";
+    const char* args[] = {program.c_str(), "--headless", "--data-dir", data.c_str()};
+    ASSERT_EQ(startHost(4, const_cast<char**>(args)), 0);
+    std::wstring resources = programFolder() + L"..\\resources\\";
+    normalizePath(resources);
+    std::wstring expected(pattern, pattern + std::strlen(pattern));
+    for (wchar_t& c : expected) {
+        c = c == L'/' ? L'\\' : c;
+    }
+    EXPECT_EQ(resources, expected + L"\\resources\\");
+    EXPECT_EQ(executableName(), L"qn_tests_platform"); // the module itself stays as it is
+    stopHost(0);
+    rmdir(data.c_str());
+    // A data folder of another name cannot stand for the resources folder.
+    std::string other = std::string(pattern) + "/mydata";
+    ASSERT_EQ(mkdir(other.c_str(), 0755), 0);
+    const char* wrong[] = {program.c_str(), "--headless", "--data-dir", other.c_str()};
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(startHost(4, const_cast<char**>(wrong)), HOST_USAGE_ERROR);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("must be named 'resources'"),
+              std::string::npos);
+    rmdir(other.c_str());
+    rmdir(pattern);
+}
+
+TEST_F(SystemTest, ThePersonalFolderIsTheUsersCacheFolder) {
+    start({});
+    char pattern[] = "/tmp/qn-cache-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string cache = std::string(pattern) + "/deep/cache";
+    const char* oldCache = std::getenv("XDG_CACHE_HOME");
+    std::string saved = oldCache != nullptr ? oldCache : "";
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    std::wstring folder = specialFolderPath(FOLDER_PERSONAL);
+    std::wstring expected(cache.begin(), cache.end());
+    for (wchar_t& c : expected) {
+        c = c == L'/' ? L'\\' : c;
+    }
+    EXPECT_EQ(folder, expected);
+    struct stat info {};
+    EXPECT_EQ(stat(cache.c_str(), &info), 0); // made when missing
+    // Without the variable: ~/.cache.
+    unsetenv("XDG_CACHE_HOME");
+    std::string home = std::string(pattern) + "/home";
+    const char* oldHome = std::getenv("HOME");
+    std::string savedHome = oldHome != nullptr ? oldHome : "";
+    setenv("HOME", home.c_str(), 1);
+    std::wstring fallback = specialFolderPath(FOLDER_PERSONAL);
+    EXPECT_EQ(fallback.substr(fallback.size() - 12), L"\\home\\.cache");
+    setenv("HOME", savedHome.c_str(), 1);
+    if (oldCache != nullptr) {
+        setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+    }
+    EXPECT_TRUE(specialFolderPath(2).empty());
+    std::string command = "rm -rf '" + std::string(pattern) + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST_F(SystemTest, TheOemTextAndVersionAreTheEmulatorsOwn) {
+    start({});
+    std::wstring oem = oemInfo();
+    EXPECT_EQ(oem.find(L"iPAQ"), std::wstring::npos);
+    EXPECT_NE(oem.find(L"headless"), std::wstring::npos);
+    EXPECT_GE(getOsVersion().major, 3);
+}
+
+TEST_F(SystemTest, LocalTimeIsToday) {
+    start({});
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    LocalTime time = getLocalTime();
+    EXPECT_EQ(time.year, local.tm_year + 1900);
+    EXPECT_EQ(time.month, local.tm_mon + 1);
+    EXPECT_GE(time.milliseconds, 0);
+    EXPECT_LT(time.milliseconds, 1000);
+}
+
+TEST_F(SystemTest, TheRealClockMovesWithSleep) {
+    start({});
+    std::uint32_t before = getTickCount();
+    sleepFor(20);
+    std::uint32_t after = getTickCount();
+    EXPECT_GE(after - before, 20u);
+}
+
+TEST_F(SystemTest, TheCommandLineIsWhatFollowsThePlatformOptions) {
+    std::string program = "quarnet";
+    const char* args[] = {program.c_str(), "--headless", "--seed", "5", "ARG:MainMenu"};
+    ASSERT_EQ(startHost(5, const_cast<char**>(args)), 0);
+    EXPECT_EQ(getCommandLine(), L"ARG:MainMenu");
+    int first = std::rand();
+    std::srand(5);
+    EXPECT_EQ(std::rand(), first); // --seed seeded the random numbers
+}
+
+} // namespace
+} // namespace qn
