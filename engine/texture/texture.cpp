@@ -1,7 +1,6 @@
 // Textures: still and animated pictures, their power-of-two resizing and frame animation.
 #include "engine/texture/texture.h"
 
-#include "platform/core/path.h"
 #include "platform/image/image_loader.h"
 
 #include <algorithm>
@@ -24,8 +23,13 @@ std::unique_ptr<Bitmap> bitmapLike(const Bitmap& source, int width, int height) 
     return bitmap;
 }
 
-bool isPowerOfTwo(int size) {
-    return size > 0 && (size & (size - 1)) == 0;
+// The text after the last '\', else after the last '/'.
+std::wstring nameOf(const std::wstring& path) {
+    size_t cut = path.rfind(L'\\');
+    if (cut == std::wstring::npos) {
+        cut = path.rfind(L'/');
+    }
+    return cut == std::wstring::npos ? path : path.substr(cut + 1);
 }
 
 } // namespace
@@ -53,7 +57,7 @@ int Texture::nearestExponent(int size) {
 
 bool Texture::load(const std::wstring& path, bool powerOfTwo, bool pad, int bitsPerPixel) {
     const int depth = depthOrScreen(bitsPerPixel);
-    name = std::wstring(fileNamePart(path));
+    name = nameOf(path);
     frames.clear();
     if (path.find(L".gif") != std::wstring::npos || path.find(L".GIF") != std::wstring::npos) {
         frames = loadGifFramesOfDepth(path, depth, true);

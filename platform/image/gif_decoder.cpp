@@ -244,7 +244,7 @@ private:
                                           target.followsScreen);
         prepareFrame(*bitmap);
         if (control.present) {
-            bitmap->frameTime = static_cast<float>(control.delay) * 0.01f;
+            bitmap->frameTime = static_cast<float>(control.delay) / 100.0f; // hundredths
             bitmap->transparent = control.transparent();
             if (bitmap->transparent) {
                 bitmap->keyColour = table.entries[control.transparentIndex];
