@@ -69,6 +69,24 @@ struct FaceColors {
     int flatIndex = 0;
 };
 
+// Everything one span needs, copied into locals so that the pixel and depth stores cannot be
+// taken to alias it.
+struct SpanContext {
+    MaterialState m;
+    FaceColors face;
+    Fog3D fog;
+    int fogFactor = 0;
+    const std::uint32_t* diffuse = nullptr;
+    const std::uint32_t* specular = nullptr;
+    int xPitch = 2;
+};
+
+// Texturing of a span: none, a texture without mask, or a mask (with or without texture).
+enum { TEX_NONE, TEX_PLAIN, TEX_MASKED };
+
+using SpanFunction = std::uint64_t (*)(const SpanContext&, std::uint8_t*, std::uint32_t*, int,
+                                       const std::uint32_t*, const std::uint32_t*);
+
 template <class P> struct Filler {
     using C = PixelChannels<P>;
 
@@ -76,79 +94,91 @@ template <class P> struct Filler {
         return static_cast<const P*>(map)[index];
     }
 
-    // One span of `count` pixels starting at `pixel`/`depth`; the interpolants are at the
-    // first pixel. Invariant: at the top of the loop, z, s, t, u, v hold the values of the
-    // pixel being processed and `pixel` / `depth` point at it.
-    static std::uint64_t span(std::uint8_t* pixel, int xPitch, std::uint32_t* depth, int count,
-                              const std::uint32_t* a, const std::uint32_t* dx,
-                              const std::uint32_t* diffuse, const std::uint32_t* specular,
-                              const FaceColors& face, const Fog3D& fog, int fogFactor) {
-        const MaterialState& m = material_;
+    // Level 1, textured, no fog: texel, key test, mask blend, write.
+    // Invariant: at the top of the loop z, u, v belong to pixel i and `pixel` points at it.
+    static std::uint64_t fast(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth,
+                              int count, const std::uint32_t* a, const std::uint32_t* dx) {
+        const MaterialState m = ctx.m;
+        const int xPitch = ctx.xPitch;
+        std::uint32_t z = a[IZ], u = a[IU], v = a[IV];
+        const std::uint32_t dz = dx[IZ], du = dx[IU], dv = dx[IV];
+        std::uint64_t written = 0;
+        for (int i = 0; i < count; ++i, pixel += xPitch, z += dz, u += du, v += dv) {
+            const std::uint32_t index =
+                ((u >> 16) & m.widthMask) + (((v >> 16) & m.heightMask) << m.rowShift);
+            const std::uint32_t mask = m.opacity ? texelAt(m.opacity, index) : C::OPAQUE_MASK;
+            if (z >= depth[i] || (m.opacity && mask == m.key))
+                continue;
+            std::uint32_t color = m.texels ? texelAt(m.texels, index) : m.base;
+            P* dst = reinterpret_cast<P*>(pixel);
+            if (m.maskBlend && mask != C::OPAQUE_MASK)
+                color = C::blend(*dst, color, C::maskAlpha(mask));
+            *dst = static_cast<P>(color);
+            depth[i] = z;
+            ++written;
+        }
+        return written;
+    }
+
+    // The general path for one detail level, with or without fog.
+    // Invariant: at the top of the loop z, s, t, u, v belong to pixel i and `pixel` points at it.
+    template <int LEVEL, bool FOG, int TEX>
+    static std::uint64_t general(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth,
+                                 int count, const std::uint32_t* a, const std::uint32_t* dx) {
+        const MaterialState m = ctx.m;
+        const FaceColors face = ctx.face;
+        const int front = ctx.fog.front, back = ctx.fog.back, fogFactor = ctx.fogFactor;
+        const std::uint32_t* const diffuse = ctx.diffuse;
+        const std::uint32_t* const specular = ctx.specular;
+        const int xPitch = ctx.xPitch;
         std::uint32_t z = a[IZ], s = a[IS], t = a[IT], u = a[IU], v = a[IV];
         const std::uint32_t dz = dx[IZ], ds = dx[IS], dt = dx[IT], du = dx[IU], dv = dx[IV];
+        const bool lightPerPixel = !m.flat && LEVEL != 1 && LEVEL != 4;
         std::uint64_t written = 0;
-        if (face.fast) {
-            // Level 1, textured, no fog: texel, key test, mask blend, write.
-            for (int i = 0; i < count; ++i, pixel += xPitch, z += dz, u += du, v += dv) {
-                std::uint32_t index =
-                    ((u >> 16) & m.widthMask) + (((v >> 16) & m.heightMask) << m.rowShift);
-                std::uint32_t mask = m.opacity ? texelAt(m.opacity, index) : C::OPAQUE_MASK;
-                if (z >= depth[i] || (m.opacity && mask == m.key))
-                    continue;
-                std::uint32_t color = m.texels ? texelAt(m.texels, index) : m.base;
-                P* dst = reinterpret_cast<P*>(pixel);
-                if (m.maskBlend && mask != C::OPAQUE_MASK)
-                    color = C::blend(*dst, color, C::maskAlpha(mask));
-                *dst = static_cast<P>(color);
-                depth[i] = z;
-                ++written;
-            }
-            return written;
-        }
-        const bool lightPerPixel = !m.flat && (m.level == 2 || m.level == 3 || m.level >= 5);
         for (int i = 0; i < count; ++i, pixel += xPitch, z += dz, s += ds, t += dt) {
             std::uint32_t texel = m.base;
             std::uint32_t mask = C::OPAQUE_MASK;
-            if (m.textured) {
-                std::uint32_t index =
+            if constexpr (TEX != TEX_NONE) {
+                const std::uint32_t index =
                     ((u >> 16) & m.widthMask) + (((v >> 16) & m.heightMask) << m.rowShift);
                 u += du;
                 v += dv;
-                if (m.texels)
-                    texel = texelAt(m.texels, index);
-                if (m.opacity)
+                if constexpr (TEX == TEX_MASKED) {
                     mask = texelAt(m.opacity, index);
+                    if (m.texels)
+                        texel = texelAt(m.texels, index);
+                } else {
+                    if (z >= depth[i])
+                        continue;
+                    texel = texelAt(m.texels, index);
+                }
             }
-            if (z >= depth[i] || (m.opacity && mask == m.key))
+            if (z >= depth[i] || (TEX == TEX_MASKED && mask == m.key))
                 continue;
             P* dst = reinterpret_cast<P*>(pixel);
             const std::uint32_t old = *dst;
             int index = face.flatIndex;
             if (lightPerPixel)
                 index = static_cast<int>(((s >> 18) & 63) + (((t >> 18) & 63) << 6));
-            const std::uint32_t L = diffuse[index];
             std::uint32_t color;
-            switch (m.level) {
-            case 1:
+            if constexpr (LEVEL == 1) {
                 color = texel;
-                break;
-            case 2:
+            } else if constexpr (LEVEL == 2) {
+                const std::uint32_t L = diffuse[index];
                 color = m.textured ? C::modulate(L, texel)
                                    : (m.flat ? face.flatColor : C::modulate(m.base, L));
-                break;
-            case 3: {
+            } else if constexpr (LEVEL == 3) {
+                const std::uint32_t L = diffuse[index];
                 std::uint32_t b = m.flat ? face.flatColor : C::modulate(m.base, L);
                 if (m.textured)
                     b = C::modulate(L, texel);
                 if (m.transparency > 0)
                     b = C::blend(b, old, m.transparency);
                 color = C::addSaturated(b, C::scale(specular[index], m.shininess));
-                break;
-            }
-            case 4:
+            } else if constexpr (LEVEL == 4) {
                 color = m.transparency > 0 ? C::blend(texel, old, m.transparency) : texel;
-                break;
-            default: {
+            } else {
+                const std::uint32_t L = diffuse[index];
                 std::uint32_t b = m.flat ? face.flatColor : C::modulate(m.base, L);
                 if (m.textured)
                     b = C::blend(b, C::modulate(L, texel), m.textureStrength);
@@ -158,25 +188,23 @@ template <class P> struct Filler {
                     b = C::blend(b, old, m.transparency);
                 std::uint32_t spec = specular[index];
                 if (m.reflection) {
-                    std::uint32_t r = texelAt(
+                    const std::uint32_t r = texelAt(
                         m.reflection, ((s >> 16) & m.reflectionMask) +
                                           (((t >> 16) & m.reflectionMask) << m.reflectionRowShift));
                     spec = C::blend(spec, C::addSaturated(spec, r), m.reflectionStrength);
                 }
                 color = C::addSaturated(b, C::scale(spec, m.shininess));
-                break;
             }
-            }
-            if (face.fog) {
-                int f = static_cast<int>(z >> 16);
-                if (f > fog.front) {
-                    if (f <= fog.back)
-                        color = C::blend(face.fogColor, color, ((fog.back - f) * fogFactor) >> 8);
+            if constexpr (FOG) {
+                const int f = static_cast<int>(z >> 16);
+                if (f > front) {
+                    if (f <= back)
+                        color = C::blend(face.fogColor, color, ((back - f) * fogFactor) >> 8);
                     else
                         color = face.fogColor;
                 }
             }
-            if (m.maskBlend && mask != C::OPAQUE_MASK)
+            if (TEX == TEX_MASKED && m.maskBlend && mask != C::OPAQUE_MASK)
                 color = C::blend(old, color, C::maskAlpha(mask));
             *dst = static_cast<P>(color);
             depth[i] = z;
@@ -184,7 +212,43 @@ template <class P> struct Filler {
         }
         return written;
     }
+
+    template <bool FOG, int TEX> static SpanFunction byLevel(int level) {
+        switch (level) {
+        case 1:
+            return &general<1, FOG, TEX>;
+        case 2:
+            return &general<2, FOG, TEX>;
+        case 3:
+            return &general<3, FOG, TEX>;
+        case 4:
+            return &general<4, FOG, TEX>;
+        default:
+            return &general<5, FOG, TEX>;
+        }
+    }
+
+    static SpanFunction choose(const MaterialState& m, const FaceColors& face) {
+        if (face.fast)
+            return &fast;
+        if (!m.textured)
+            return face.fog ? byLevel<true, TEX_NONE>(m.level) : byLevel<false, TEX_NONE>(m.level);
+        if (m.opacity == nullptr)
+            return face.fog ? byLevel<true, TEX_PLAIN>(m.level)
+                            : byLevel<false, TEX_PLAIN>(m.level);
+        return face.fog ? byLevel<true, TEX_MASKED>(m.level) : byLevel<false, TEX_MASKED>(m.level);
+    }
 };
+
+// a / b truncated toward zero (b != 0), with a 32-bit division whenever both fit: 64-bit
+// divisions cost several times more and the face set-up does a dozen of them.
+std::int64_t quotient(std::int64_t a, std::int64_t b) {
+    if (b == -1)
+        return -a;
+    if (a >= INT32_MIN && a <= INT32_MAX && b >= INT32_MIN && b <= INT32_MAX)
+        return static_cast<std::int32_t>(a) / static_cast<std::int32_t>(b);
+    return a / b;
+}
 
 // Signed 64-bit value to the wrapping 32-bit interpolant form.
 std::uint32_t wrap32(std::int64_t v) {
@@ -383,9 +447,9 @@ void TriangleRasterizer::drawFace(const Face3D& face) {
     }
 
     // The long edge P0-P2 at row y1.
-    const std::int64_t t8 = ((y1 - y0) << 8) / (y2 - y0);
+    const std::int64_t t8 = quotient((y1 - y0) << 8, y2 - y0);
     const std::int64_t xLong =
-        (x0 << 16) + (((((x2 - x0) << 16) >> 8) * (y1 - y0) / (y2 - y0)) << 8);
+        (x0 << 16) + (quotient((((x2 - x0) << 16) >> 8) * (y1 - y0), y2 - y0) << 8);
     std::int64_t aLong[INTERPOLANTS];
     for (int i = 0; i < INTERPOLANTS; ++i)
         aLong[i] = A[0][i] + ((A[2][i] - A[0][i]) >> 8) * t8;
@@ -394,7 +458,7 @@ void TriangleRasterizer::drawFace(const Face3D& face) {
     if (w >= 0 && w <= 65535)
         return; // thinner than one pixel at the middle row
     const std::int64_t wPix = w >> 16;
-    const std::int64_t inv = 65536 / wPix;
+    const std::int64_t inv = quotient(65536, wPix);
     FaceSpans f;
     for (int i = 0; i < INTERPOLANTS; ++i)
         f.dx[i] = wrap32((((aLong[i] - A[1][i]) >> 8) * inv) >> 8);
@@ -426,6 +490,17 @@ void TriangleRasterizer::drawFace(const Face3D& face) {
                                 : PixelChannels<std::uint32_t>::modulate(m.base, L);
     }
 
+    SpanContext context;
+    context.m = material_;
+    context.face = colors;
+    context.fog = fog_;
+    context.fogFactor = fogFactor_;
+    context.diffuse = lights_->diffuse.data();
+    context.specular = lights_->specular.data();
+    context.xPitch = target_.xPitch;
+    const SpanFunction spanFunction = is16 ? Filler<std::uint16_t>::choose(material_, colors)
+                                           : Filler<std::uint32_t>::choose(material_, colors);
+
     auto fillRows = [&](std::int64_t start, std::int64_t end) {
         for (std::int64_t y = start; y < end; ++y) {
             std::int64_t xs = f.xl >> 16;
@@ -444,14 +519,7 @@ void TriangleRasterizer::drawFace(const Face3D& face) {
                 std::uint32_t* depthRow =
                     depth_->data() + static_cast<std::size_t>(y) * clipWidth_ + xs;
                 const int count = static_cast<int>(xe - xs);
-                if (is16)
-                    pixelsWritten_ += Filler<std::uint16_t>::span(
-                        row, target_.xPitch, depthRow, count, a, f.dx, lights_->diffuse.data(),
-                        lights_->specular.data(), colors, fog_, fogFactor_);
-                else
-                    pixelsWritten_ += Filler<std::uint32_t>::span(
-                        row, target_.xPitch, depthRow, count, a, f.dx, lights_->diffuse.data(),
-                        lights_->specular.data(), colors, fog_, fogFactor_);
+                pixelsWritten_ += spanFunction(context, row, depthRow, count, a, f.dx);
             }
             f.xl += f.dxl;
             f.xr += f.dxr;
@@ -476,10 +544,10 @@ void TriangleRasterizer::drawFace(const Face3D& face) {
             f.da[i] = 0;
         }
         if (dy != 0) {
-            f.dxl = (xl1 - (x0 << 16)) / dy;
-            f.dxr = (xr1 - (x0 << 16)) / dy;
+            f.dxl = quotient(xl1 - (x0 << 16), dy);
+            f.dxr = quotient(xr1 - (x0 << 16), dy);
             for (int i = 0; i < INTERPOLANTS; ++i)
-                f.da[i] = wrap32((al1[i] - A[0][i]) / dy);
+                f.da[i] = wrap32(quotient(al1[i] - A[0][i], dy));
         }
         std::int64_t start = y0;
         if (y0 < 0) {
@@ -499,10 +567,10 @@ void TriangleRasterizer::drawFace(const Face3D& face) {
             f.da[i] = 0;
         }
         if (dy != 0) {
-            f.dxl = ((x2 << 16) - xl1) / dy;
-            f.dxr = ((x2 << 16) - xr1) / dy;
+            f.dxl = quotient((x2 << 16) - xl1, dy);
+            f.dxr = quotient((x2 << 16) - xr1, dy);
             for (int i = 0; i < INTERPOLANTS; ++i)
-                f.da[i] = wrap32((A[2][i] - al1[i]) / dy);
+                f.da[i] = wrap32(quotient(A[2][i] - al1[i], dy));
         }
         std::int64_t start = y1;
         if (y1 < 0) {
