@@ -1,0 +1,73 @@
+# Runs a chain of instances twice with the same script and compares what they captured.
+# EXE, SCRIPT, OUT, ARGS, CAPTURES, REFERENCES come from the test.
+function(run_once out)
+  file(REMOVE_RECURSE ${out})
+  file(MAKE_DIRECTORY ${out})
+  execute_process(
+    COMMAND ${EXE} --headless --script ${SCRIPT} --capture-dir ${out} ${ARGS}
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE errors
+    TIMEOUT 60)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${EXE} ended with ${result}:\n${output}\n${errors}")
+  endif()
+  # Later instances of the chain run on after the first has ended: wait for the last one.
+  set(log ${out}/script.log)
+  foreach(i RANGE 600)
+    if(EXISTS ${log})
+      file(STRINGS ${log} ends REGEX "^instance [0-9]+ end$")
+      if(ends)
+        break()
+      endif()
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.1)
+  endforeach()
+  if(NOT ends)
+    if(EXISTS ${log})
+      file(READ ${log} text)
+    endif()
+    message(FATAL_ERROR "the chain of instances did not end; log:\n${text}")
+  endif()
+  foreach(name ${CAPTURES})
+    if(NOT EXISTS ${out}/${name}.png)
+      file(READ ${log} text)
+      message(FATAL_ERROR "no capture ${name}.png; log:\n${text}")
+    endif()
+  endforeach()
+endfunction()
+
+run_once(${OUT}/first)
+run_once(${OUT}/second)
+foreach(name ${CAPTURES})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
+    ${OUT}/first/${name}.png ${OUT}/second/${name}.png RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "${name}.png differs between two runs of the same script")
+  endif()
+endforeach()
+# Consecutive captures must show that the input had an effect.
+list(LENGTH CAPTURES count)
+math(EXPR last "${count} - 1")
+if(last GREATER 0)
+  foreach(i RANGE 1 ${last})
+    math(EXPR previous "${i} - 1")
+    list(GET CAPTURES ${previous} a)
+    list(GET CAPTURES ${i} b)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
+      ${OUT}/first/${a}.png ${OUT}/first/${b}.png RESULT_VARIABLE differs)
+    if(NOT differs)
+      message(FATAL_ERROR "${b}.png shows nothing new after ${a}.png")
+    endif()
+  endforeach()
+endif()
+foreach(pair ${REFERENCES})
+  string(REPLACE "=" ";" parts ${pair})
+  list(GET parts 0 name)
+  list(GET parts 1 reference)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
+    ${OUT}/first/${name}.png ${reference} RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "${name}.png differs from ${reference} (see ${OUT}/first)")
+  endif()
+endforeach()
