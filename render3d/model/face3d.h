@@ -1,7 +1,7 @@
 // render3d/model/face3d.h - public: any layer
 #pragma once
 
-#include "render3d/model/fixed_point.h"
+#include "render3d/model/fixed_types.h"
 
 #include <cstdint>
 

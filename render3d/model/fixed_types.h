@@ -1,4 +1,4 @@
-// render3d/model/fixed_point.h - public: any layer
+// render3d/model/fixed_types.h - public: any layer
 #pragma once
 
 #include "render3d/math/fixed_point.h"
