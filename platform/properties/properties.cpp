@@ -43,8 +43,7 @@ bool Properties::isPseudoKey(std::wstring_view key) {
     return contains(key, EMPTY_LINE_KEY) || contains(key, COMMENT_LINE_KEY);
 }
 
-bool Properties::load(std::wstring_view folder, std::wstring_view fileName,
-                      std::vector<std::wstring>* newKeys) {
+bool Properties::bind(std::wstring_view folder, std::wstring_view fileName) {
     std::wstring path = withTrailingSeparator(folder) + std::wstring(fileName);
     normalizePath(path);
     if (path.size() >= static_cast<std::size_t>(MAX_PATH_CHARS)) {
@@ -53,6 +52,14 @@ bool Properties::load(std::wstring_view folder, std::wstring_view fileName,
         return false;
     }
     path_ = path;
+    return true;
+}
+
+bool Properties::load(std::wstring_view folder, std::wstring_view fileName,
+                      std::vector<std::wstring>* newKeys) {
+    if (!bind(folder, fileName)) {
+        return false;
+    }
     std::FILE* stream = openPropertiesStream(path_, "r");
     if (!stream) {
         return false;

@@ -53,6 +53,9 @@ public:
     // is given, every key read is appended to it.
     bool load(std::wstring_view folder, std::wstring_view fileName,
               std::vector<std::wstring>* newKeys = nullptr);
+    // Binds the table to folder + fileName as load does, without reading anything: a table
+    // written from scratch. False (and bound to nothing) when the path is too long.
+    bool bind(std::wstring_view folder, std::wstring_view fileName);
     // Rewrites the bound file. False without a bound path or when it cannot be written.
     bool save();
 

@@ -1,0 +1,98 @@
+// Score file: the last race under "-1" and, per track and mode, the five best races.
+#include "app/records/race_record.h"
+
+#include "platform/core/wide_string.h"
+#include "platform/properties/properties.h"
+
+#include <utility>
+
+namespace qn {
+
+namespace {
+
+RaceRecord recordFromEntry(Properties& table, const std::wstring& key) {
+    RaceRecord record;
+    record.track = table.getValue(key, L"track").value_or(L"");
+    record.racer = table.getValue(key, L"racer").value_or(L"");
+    record.vehicle = table.getValue(key, L"vehicle").value_or(L"");
+    record.date = table.getValue(key, L"date").value_or(L"").substr(0, MAX_DATE_LENGTH);
+    record.time = table.getFloat(key, L"time", 0.0f);
+    record.speed = table.getInt(key, L"speed", -1);
+    return record;
+}
+
+} // namespace
+
+std::wstring recordLine(int key, const RaceRecord& record) {
+    return formatWide(L"%d = track:%ls, racer:%ls, vehicle:%ls, date:%ls, time:%8.3f, speed:%d",
+                      key, record.track.c_str(), record.racer.c_str(), record.vehicle.c_str(),
+                      record.date.c_str(), static_cast<double>(record.time), record.speed);
+}
+
+std::wstring recordDate(int year, int month, int day) {
+    return formatWide(L"%04d/%02d/%02d", year, month, day).substr(0, MAX_DATE_LENGTH);
+}
+
+std::optional<RaceRecord> readRecords(std::wstring_view guiFolder,
+                                      std::vector<RaceRecord>& records) {
+    Properties table;
+    table.load(guiFolder, SCORE_FILE);
+    // Keys are positions 0 .. size-1; a gap is skipped but does not extend the scan.
+    const int n = table.size();
+    for (int i = 0; i < n; ++i) {
+        const std::wstring key = std::to_wstring(i);
+        if (table.getProperty(key)) {
+            records.push_back(recordFromEntry(table, key));
+        }
+    }
+    if (table.getProperty(L"-1")) {
+        return recordFromEntry(table, L"-1");
+    }
+    return std::nullopt;
+}
+
+void rankAndTrimGroup(std::vector<RaceRecord>& records, const RaceRecord& newcomer) {
+    // Exchange ordering over the group's positions: a strictly higher score moves forward,
+    // equal scores never swap, so a newcomer ties in behind earlier records.
+    int groupSize = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (!records[i].sameGroup(newcomer)) {
+            continue;
+        }
+        ++groupSize;
+        for (std::size_t j = i + 1; j < records.size(); ++j) {
+            if (records[j].sameGroup(newcomer) && records[i].speed < records[j].speed) {
+                std::swap(records[i], records[j]);
+            }
+        }
+    }
+    // Trim from the back: the group's lowest scores go, other groups keep their records.
+    for (std::size_t i = records.size(); i-- > 0 && groupSize > RECORDS_PER_GROUP;) {
+        if (records[i].sameGroup(newcomer)) {
+            records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
+            --groupSize;
+        }
+    }
+}
+
+bool writeRecords(std::wstring_view guiFolder, const std::vector<RaceRecord>& records,
+                  const RaceRecord& lastRace) {
+    Properties table;
+    table.bind(guiFolder, SCORE_FILE);
+    for (int k = -1; k < static_cast<int>(records.size()); ++k) {
+        const RaceRecord& record = k < 0 ? lastRace : records[static_cast<std::size_t>(k)];
+        auto entry = splitPair(recordLine(k, record), L'=');
+        table.setProperty(entry->first, std::move(entry->second));
+    }
+    return table.save();
+}
+
+bool addRecord(std::wstring_view guiFolder, RaceRecord record) {
+    std::vector<RaceRecord> records;
+    readRecords(guiFolder, records);
+    records.push_back(record);
+    rankAndTrimGroup(records, record);
+    return writeRecords(guiFolder, records, record);
+}
+
+} // namespace qn
