@@ -5,6 +5,7 @@
 #include "engine/font/bitmap_font.h"
 #include "engine/input/stylus_pad.h"
 #include "engine/layout/layout_scale.h"
+#include "engine/scene/render3d_backend.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene3d_backend.h"
 #include "engine/scene/sprite.h"
@@ -31,6 +32,7 @@ Canvas::Canvas(const std::wstring& title, bool buffered)
     }
     initEngineMath(getTickCount());
     previousIdleHandler_ = getIdleHandler();
+    backend_ = makeRender3DBackend();
 }
 
 Canvas::~Canvas() {

@@ -128,7 +128,8 @@ public:
     // --- Caches
     TextureCache& getTextureCache() { return *textures_; }
     SoundBank& getSoundBank() { return sounds_; }
-    // The 3D engine's model cache and renderers; none: no 3D models are built.
+    // The 3D engine: model cache, chips, detail levels and scene renderers (render3d by
+    // default); none: no 3D models are built and 3D scenes draw nothing.
     void setScene3DBackend(std::unique_ptr<Scene3DBackend> backend);
     Scene3DBackend* scene3DBackend() const { return backend_.get(); }
 

@@ -1,0 +1,251 @@
+// The scene graph's 3D engine: render3d's models, chips and scene painter behind Scene3D.
+#include "engine/scene/render3d_backend.h"
+
+#include <unordered_map>
+
+#include "engine/scene/model_node.h"
+#include "engine/scene/scene3d.h"
+#include "engine/texture/texture.h"
+#include "render3d/model/model_cache.h"
+#include "render3d/model/texture_map.h"
+#include "render3d/prepare/chip3d.h"
+#include "render3d/prepare/template_settings.h"
+#include "render3d/raster/raster_target.h"
+#include "render3d/render/scene3d_painter.h"
+
+namespace qn {
+
+namespace {
+
+// A cached texture as the rasteriser reads it: the current frame's texels and its key colour.
+class TextureMapOfTexture : public TextureMap {
+public:
+    explicit TextureMapOfTexture(Texture* texture) : texture_(texture) {}
+    TexelImage texels() const override {
+        TexelImage image;
+        const Bitmap* bitmap = texture_->currentBitmap();
+        if (!bitmap || bitmap->empty()) {
+            return image;
+        }
+        image.pixels = bitmap->pixels;
+        image.width = bitmap->width;
+        image.height = bitmap->height;
+        image.widthShift = floorLog2(bitmap->width);
+        image.heightShift = floorLog2(bitmap->height);
+        image.rowPixels = bitmap->bytesPerPixel > 0 ? bitmap->stride / bitmap->bytesPerPixel : 0;
+        image.bitsPerPixel = bitmap->bitsPerPixel;
+        return image;
+    }
+    int32_t transparentColor() const override {
+        const Bitmap* bitmap = texture_->bitmap();
+        return bitmap && bitmap->transparent ? static_cast<int32_t>(bitmap->keyColour) : -1;
+    }
+    void animateOnce(float seconds, int frame) override {
+        uint32_t counter = static_cast<uint32_t>(frame);
+        if (texture_->animationEnabled && texture_->lastAnimatedFrame != counter) {
+            texture_->animate(seconds);
+            texture_->lastAnimatedFrame = counter;
+        }
+    }
+
+private:
+    Texture* texture_;
+};
+
+// Pictures of models and chips come from the canvas's texture cache, sized to powers of two.
+class CacheTextureLoader : public TextureLoader {
+public:
+    void use(TextureCache& cache) { cache_ = &cache; }
+    TextureMap* loadTextureMap(const std::wstring& folder, const std::wstring& bareName) override {
+        return wrap(cache_ ? cache_->load(folder, bareName, true, false) : nullptr);
+    }
+    TextureMap* wrap(Texture* texture) {
+        if (!texture || !texture->bitmap() || texture->bitmap()->empty()) {
+            return nullptr;
+        }
+        auto& map = maps_[texture];
+        if (!map) {
+            map = std::make_unique<TextureMapOfTexture>(texture);
+        }
+        return map.get();
+    }
+    void clear() { maps_.clear(); }
+
+private:
+    TextureCache* cache_ = nullptr;
+    std::unordered_map<Texture*, std::unique_ptr<TextureMapOfTexture>> maps_;
+};
+
+class Render3DModelNode : public ModelNode {
+public:
+    explicit Render3DModelNode(std::unique_ptr<Group3D> model) : model_(std::move(model)) {}
+    std::unique_ptr<ModelNode> cloneModel() const override {
+        // Every part duplicated, so a copy never depends on the node it was made from.
+        auto copy = std::make_unique<Render3DModelNode>(
+            model_->copy(COPY_MESHES | COPY_MATERIALS | COPY_LEVELS));
+        static_cast<Node&>(*copy) = static_cast<const Node&>(*this);
+        return copy;
+    }
+    void prepare(bool computeBounds) override { model_->prepare(computeBounds); }
+    Vector3D worldPosition() const override { return model_->matrix.translation(); }
+    Group3D* model() const override { return model_.get(); }
+
+private:
+    std::unique_ptr<Group3D> model_;
+};
+
+std::vector<Group3D*> modelsOf(const Scene3D& scene, bool visibleOnly) {
+    std::vector<Group3D*> models;
+    for (const auto& node : scene.nodes()) {
+        if (node->kind == NODE_GROUP3D && (!visibleOnly || node->visible)) {
+            models.push_back(static_cast<ModelNode&>(*node).model());
+        }
+    }
+    return models;
+}
+
+class Render3DRenderer : public Scene3DRenderer {
+public:
+    explicit Render3DRenderer(Scene3D& scene) : painter_(scene.width, scene.height) {}
+
+    void prepare(Scene3D& scene, bool computeBounds) override {
+        std::vector<Light3D> lights;
+        for (const SceneLight& light : scene.lights) {
+            lights.push_back(light.light);
+        }
+        Bitmap* target = scene.painter() ? scene.painter()->view().bitmap : nullptr;
+        int bits = target ? target->bitsPerPixel : 16;
+        painter_.prepare(modelsOf(scene, false), computeBounds, lights, scene.ambient,
+                         scene.fog.get(), bits);
+    }
+
+    void paint(Scene3D& scene, float seconds) override {
+        Bitmap* target = scene.drawTarget();
+        if (!target || target->empty() || !scene.painter()) {
+            return;
+        }
+        const SceneView& view = scene.painter()->view();
+        Scene3DFrame frame;
+        Camera& camera = scene.camera;
+        frame.camera.view = camera.viewMatrix();
+        frame.camera.width = camera.viewportWidth();
+        frame.camera.height = camera.viewportHeight();
+        frame.camera.halfWidth = camera.halfWidth();
+        frame.camera.halfHeight = camera.halfHeight();
+        frame.camera.tangentTerm = camera.tangentTerm();
+        frame.camera.focalLength = camera.focalLength();
+        frame.target = rasterTargetOf(*target, view.x, view.y);
+        frame.viewWidth = view.width;
+        frame.viewHeight = view.height;
+        frame.nearClip = scene.frontClip;
+        frame.farClip = scene.backClip;
+        frame.nodes = modelsOf(scene, true);
+        if (scene.zBufferProvider) {
+            if (auto* provider =
+                    dynamic_cast<Render3DRenderer*>(scene.zBufferProvider->renderer())) {
+                frame.provider = &provider->painter_.depthBuffer();
+            }
+        }
+        viewWidth_ = view.width;
+        painter_.paint(seconds, frame);
+    }
+
+    int depthAt(int x, int y) const override {
+        if (viewWidth_ <= 0) {
+            return -1;
+        }
+        return painter_.depthAt(x, y, viewWidth_);
+    }
+
+private:
+    Scene3DPainter painter_;
+    int viewWidth_ = 0;
+};
+
+class Render3DBackend : public Scene3DBackend {
+public:
+    std::unique_ptr<ModelNode> buildGroup3D(const Group3DEntry& entry,
+                                            TextureCache& textures) override {
+        if (entry.modelFile.empty()) {
+            return nullptr;
+        }
+        loader_.use(textures);
+        std::unique_ptr<Group3D> model =
+            cache_.load(entry.folder, entry.modelFile, entry.radius, &loader_,
+                        entry.wantedObjects.c_str(), entry.unwantedObjects.c_str());
+        if (!model) {
+            return nullptr;
+        }
+        applyGroup3DSettings(*model, settingsOf(entry.detailLevel, entry.environmentEnabled,
+                                                entry.billboard, entry.cullingPolicy));
+        return std::make_unique<Render3DModelNode>(std::move(model));
+    }
+
+    std::unique_ptr<ModelNode> buildChip3D(const Chip3DEntry& entry,
+                                           TextureCache& textures) override {
+        loader_.use(textures);
+        Chip3DSettings settings;
+        settings.width = entry.width;
+        settings.height = entry.height;
+        settings.orientation = entry.orientation;
+        settings.scale = entry.radius;
+        settings.mirror = entry.mirror;
+        if (!entry.textureFile.empty()) {
+            settings.texture =
+                loader_.wrap(textures.load(entry.folder, entry.textureFile, true, false));
+        }
+        if (!entry.alphaFile.empty()) {
+            settings.alpha =
+                loader_.wrap(textures.load(entry.folder, entry.alphaFile, true, false));
+        }
+        auto chip = std::make_unique<Chip3D>(settings);
+        applyGroup3DSettings(*chip, settingsOf(entry.detailLevel, entry.environmentEnabled,
+                                               entry.billboard, entry.cullingPolicy));
+        return std::make_unique<Render3DModelNode>(std::move(chip));
+    }
+
+    void setupDetailLevels(ModelNode& node, const LodEntry& entry,
+                           TextureCache& textures) override {
+        loader_.use(textures);
+        LodSettings settings;
+        settings.radius = entry.radius;
+        settings.levelNum = entry.levelNum;
+        settings.segment = entry.segment;
+        for (size_t i = 0; i < entry.modelFiles.size(); ++i) {
+            settings.models += (i ? L";" : L"") + entry.modelFiles[i];
+        }
+        settings.wanted = entry.wantedObjects;
+        settings.unwanted = entry.unwantedObjects;
+        buildDetailLevels(*node.model(), settings, cache_, entry.folder, &loader_);
+    }
+
+    std::unique_ptr<Scene3DRenderer> createRenderer(Scene3D& scene) override {
+        return std::make_unique<Render3DRenderer>(scene);
+    }
+
+    void clearModels() override {
+        cache_.clear();
+        loader_.clear();
+    }
+
+private:
+    static Group3DSettings settingsOf(int level, bool environment, int billboard, int culling) {
+        Group3DSettings settings;
+        settings.detailLevel = level;
+        settings.environmentEnabled = environment;
+        settings.billboard = billboard;
+        settings.cullingPolicy = culling;
+        return settings;
+    }
+
+    ModelCache cache_;
+    CacheTextureLoader loader_;
+};
+
+} // namespace
+
+std::unique_ptr<Scene3DBackend> makeRender3DBackend() {
+    return std::make_unique<Render3DBackend>();
+}
+
+} // namespace qn
