@@ -29,7 +29,8 @@ struct RaceRecord {
 
 // The score file in guiFolder: fills records (kept records in file order) and gives the last
 // race, or none. A missing file gives no records.
-std::optional<RaceRecord> readRecords(std::wstring_view guiFolder, std::vector<RaceRecord>& records);
+std::optional<RaceRecord> readRecords(std::wstring_view guiFolder,
+                                      std::vector<RaceRecord>& records);
 
 // Adds a completed race: ranks it within its track and mode, keeps that group's best five and
 // rewrites the file with the race as the last race. False when the file cannot be written.

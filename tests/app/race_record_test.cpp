@@ -115,6 +115,7 @@ TEST(RankAndTrimGroup, EqualScoreTiesInBehindAndMissingScoreRanksLast) {
 struct GapCase {
     const char* file;
     std::vector<int> points;
+    friend void PrintTo(const GapCase& c, std::ostream* out) { *out << c.file; }
 };
 
 class ScoreFileGaps : public ScoreFileTest, public ::testing::WithParamInterface<GapCase> {};
