@@ -102,15 +102,21 @@ private:
         return (red.expand(pixel) << 16) | (green.expand(pixel) << 8) | blue.expand(pixel);
     }
 
-    // Pixels are packed from the most significant bits of each byte; an index past the colour
-    // table gives black.
+    // Pixels are packed from the most significant bits of each byte. The palette always has
+    // 256 entries (black past the file's table), so every index has a colour.
     void convertIndexed(const uint8_t* row, int width, uint32_t* out) const {
-        const int perByte = 8 / bitCount;
+        if (bitCount == 8) {
+            for (int x = 0; x < width; ++x) {
+                out[x] = colours[row[x]];
+            }
+            return;
+        }
         const uint32_t mask = (1u << bitCount) - 1;
-        for (int x = 0; x < width; ++x) {
-            const int shift = 8 - bitCount * (x % perByte + 1);
-            const uint32_t index = (row[x / perByte] >> shift) & mask;
-            out[x] = index < colours.size() ? colours[index] : 0;
+        int x = 0;
+        for (const uint8_t* byte = row; x < width; ++byte) {
+            for (int shift = 8 - bitCount; shift >= 0 && x < width; shift -= bitCount) {
+                out[x++] = colours[(*byte >> shift) & mask];
+            }
         }
     }
 
@@ -222,10 +228,9 @@ bool decodeBmp(ByteSource& source, Bitmap& bitmap, const DecodeTarget& target) {
         return false;
     }
     // Palette entries are stored blue, green, red, reserved.
-    std::vector<uint32_t> palette;
+    std::vector<uint32_t> palette(256, 0);
     if (info.bitCount <= 8) {
         const size_t used = std::min(tableEntries, size_t{1} << info.bitCount);
-        palette.resize(used);
         for (size_t i = 0; i < used; ++i) {
             const uint8_t* e = &table[4 * i];
             palette[i] = (static_cast<uint32_t>(e[2]) << 16) | (e[1] << 8) | e[0];
