@@ -2,6 +2,7 @@
 #include "engine/scene/quad_rasterizer.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/scene/group2d.h"
 #include "engine/texture/texture.h"
@@ -170,10 +171,19 @@ void QuadRasterizer::fill(const QuadVertex* vertices, const Material2D& material
     int strength = material.strength;
     int transparency = material.transparency;
 
+    // Vertex texel coordinates are fractions of the picture (1.0 = 65536): in texels here.
+    QuadVertex corners[4];
+    for (int i = 0; i < 4; ++i) {
+        corners[i] = vertices[i];
+        corners[i].u = static_cast<int32_t>(std::clamp<int64_t>(
+            static_cast<int64_t>(vertices[i].u) * (texture.widthMask + 1), INT32_MIN, INT32_MAX));
+        corners[i].v = static_cast<int32_t>(std::clamp<int64_t>(
+            static_cast<int64_t>(vertices[i].v) * (texture.heightMask + 1), INT32_MIN, INT32_MAX));
+    }
     Edge edges[4];
     int top = vertices[0].y, bottom = vertices[0].y;
     for (int i = 0; i < 4; ++i) {
-        edges[i] = makeEdge(vertices[i], vertices[(i + 1) & 3]);
+        edges[i] = makeEdge(corners[i], corners[(i + 1) & 3]);
         top = std::min(top, vertices[i].y);
         bottom = std::max(bottom, vertices[i].y);
     }

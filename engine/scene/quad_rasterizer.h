@@ -8,7 +8,8 @@ namespace qn {
 class Bitmap;
 struct Material2D;
 
-// A screen vertex of a 2D quad: pixel position in the view, texel coordinates in 16.16.
+// A screen vertex of a 2D quad: pixel position in the view; texture coordinates in 16.16
+// fractions of the picture (65536 is its whole width or height).
 struct QuadVertex {
     int x = 0;
     int y = 0;
