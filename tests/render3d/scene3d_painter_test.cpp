@@ -1,4 +1,5 @@
 // tests/render3d/scene3d_painter_test.cpp - the per-frame pipeline of a 3D scene
+#include "render3d/model/texture_map.h"
 #include "render3d/prepare/chip3d.h"
 #include "render3d/render/scene3d_painter.h"
 
@@ -248,6 +249,48 @@ TEST(Scene3DPainter, BillboardTwoDrawsUnrotated) {
         else
             EXPECT_LT(s.drawn(), 70);
     }
+}
+
+TEST(Scene3DPainter, BillboardOneTurnsTheChipTowardTheCamera) {
+    for (int mode : {0, 1}) {
+        Scene s;
+        Group3D* g = s.chip(2, 0, 0, 0);
+        float* m = g->matrix.m;
+        m[0] = 0;
+        m[2] = 1;
+        m[8] = -1;
+        m[10] = 0;
+        g->billboard = mode;
+        s.paint();
+        EXPECT_EQ(s.pixel(32, 32) != 0u, mode == 1);
+        EXPECT_EQ(g->matrix.m[2], 1.0f); // the node's own matrix is not changed
+    }
+}
+
+// Counts the animation calls the painter makes.
+class CountingTexture : public TextureMap {
+public:
+    TexelImage texels() const override { return {}; }
+    std::int32_t transparentColor() const override { return -1; }
+    void animateOnce(float seconds, int frame) override {
+        lastSeconds = seconds;
+        frames.push_back(frame);
+    }
+    float lastSeconds = 0.0f;
+    std::vector<int> frames;
+};
+
+TEST(Scene3DPainter, AnimatesTexturesOncePerNodeWithTheFrameCounter) {
+    Scene s;
+    Group3D* g = s.chip(2, 0, 0, 0);
+    CountingTexture texture, mask;
+    g->materials[0]->texture = &texture;
+    g->materials[0]->opacityMap = &mask;
+    s.paint();
+    s.paint();
+    EXPECT_EQ(texture.frames, (std::vector<int>{1, 2}));
+    EXPECT_EQ(mask.frames, (std::vector<int>{1, 2}));
+    EXPECT_FLOAT_EQ(texture.lastSeconds, 0.04f);
 }
 
 TEST(Scene3DPainter, TransparentFacesDrawFarthestFirstWhenSorted) {
