@@ -154,9 +154,13 @@ bool TemplateLoader::load(const std::wstring& folder, const std::wstring& fileNa
     canvas_.onTemplateLoaded();
     if (replace) {
         canvas_.pressedComponent_ = nullptr;
-    } else if (!keptName.empty()) {
-        canvas_.templateName_ = keptName;
-        canvas_.templateFolder_ = keptFolder;
+    } else {
+        if (!keptName.empty()) {
+            canvas_.templateName_ = keptName;
+            canvas_.templateFolder_ = keptFolder;
+        }
+        // A later save writes the canvas's own template, now holding the merged entries too.
+        properties.bind(canvas_.templateFolder_, canvas_.templateName_);
     }
     return true;
 }

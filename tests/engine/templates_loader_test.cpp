@@ -284,6 +284,10 @@ TEST_F(TemplateLoaderTest, MergeRecreatesOnlyRedefinedEntries) {
     EXPECT_EQ(canvas().loadedEntries().size(), 4u);
     EXPECT_EQ(canvas().templatesReplacing, 1);
     EXPECT_EQ(canvas().templatesLoaded, 2);
+    // Saving writes the first template, with the merged entries in it.
+    ASSERT_TRUE(canvas().saveTemplate());
+    EXPECT_NE(read("first.properties").find("extra=type:SceneSprite"), std::string::npos);
+    EXPECT_EQ(read("second.properties").find("keep"), std::string::npos);
 }
 
 TEST_F(TemplateLoaderTest, SoundsShareOneObjectPerFile) {
