@@ -29,6 +29,10 @@ struct MaterialState {
     const void* opacity = nullptr; // nullptr: no mask
     std::uint32_t widthMask = 0, heightMask = 0;
     int rowShift = 0;
+    // Row part of the texel index in one step: ((v >> 16) & heightMask) << rowShift equals
+    // (v >> rowDownShift) & rowMask.
+    int rowDownShift = 16;
+    std::uint32_t rowMask = 0;
     std::uint32_t key = 0;
     bool maskBlend = false;
     bool textured = false;
@@ -42,7 +46,9 @@ MaterialState material_; // the per-face state block shared by both fillers (sin
 
 // Shift of a row of `rowPixels` when it is a power of two at least `width`; -1 otherwise.
 int rowShiftFor(const TexelImage& t) {
-    if (t.pixels == nullptr || t.width <= 0 || t.height <= 0 || t.rowPixels < t.width)
+    // Texel coordinates are 16.16, so neither side may exceed 65536 texels.
+    if (t.pixels == nullptr || t.width <= 0 || t.height <= 0 || t.rowPixels < t.width ||
+        t.rowPixels > 65536 || t.height > 65536)
         return -1;
     int shift = floorLog2(t.rowPixels);
     return (1 << shift) == t.rowPixels ? shift : -1;
@@ -105,7 +111,7 @@ template <class P> struct Filler {
         std::uint64_t written = 0;
         for (int i = 0; i < count; ++i, pixel += xPitch, z += dz, u += du, v += dv) {
             const std::uint32_t index =
-                ((u >> 16) & m.widthMask) + (((v >> 16) & m.heightMask) << m.rowShift);
+                ((u >> 16) & m.widthMask) + ((v >> m.rowDownShift) & m.rowMask);
             const std::uint32_t mask = m.opacity ? texelAt(m.opacity, index) : C::OPAQUE_MASK;
             if (z >= depth[i] || (m.opacity && mask == m.key))
                 continue;
@@ -140,7 +146,7 @@ template <class P> struct Filler {
             std::uint32_t mask = C::OPAQUE_MASK;
             if constexpr (TEX != TEX_NONE) {
                 const std::uint32_t index =
-                    ((u >> 16) & m.widthMask) + (((v >> 16) & m.heightMask) << m.rowShift);
+                    ((u >> 16) & m.widthMask) + ((v >> m.rowDownShift) & m.rowMask);
                 u += du;
                 v += dv;
                 if constexpr (TEX == TEX_MASKED) {
@@ -159,7 +165,7 @@ template <class P> struct Filler {
             const std::uint32_t old = *dst;
             int index = face.flatIndex;
             if (lightPerPixel)
-                index = static_cast<int>(((s >> 18) & 63) + (((t >> 18) & 63) << 6));
+                index = static_cast<int>(((s >> 18) & 63) + ((t >> 12) & (63 << 6)));
             std::uint32_t color;
             if constexpr (LEVEL == 1) {
                 color = texel;
@@ -326,6 +332,8 @@ void TriangleRasterizer::loadMaterial(const Material3D& material) {
         m.widthMask = static_cast<std::uint32_t>(dims.width - 1);
         m.heightMask = static_cast<std::uint32_t>(dims.height - 1);
         m.rowShift = hasTexture ? texShift : opaShift;
+        m.rowDownShift = 16 - m.rowShift;
+        m.rowMask = m.heightMask << m.rowShift;
         m.texels = hasTexture ? tex.pixels : nullptr;
         m.opacity = hasOpacity ? opa.pixels : nullptr;
     }
