@@ -133,7 +133,8 @@ std::FILE* openReplacement(const std::string& path, const std::string& mode) {
         }
     }
     const bool exists = ::stat(target.c_str(), &info) == 0;
-    if (exists && !S_ISREG(info.st_mode)) {
+    // A file that could not be opened for writing in place is not replaced either.
+    if (exists && (!S_ISREG(info.st_mode) || ::access(target.c_str(), W_OK) != 0)) {
         return nullptr;
     }
     const std::string folder = folderPart(target);

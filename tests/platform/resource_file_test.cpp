@@ -6,6 +6,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -358,6 +359,16 @@ TEST_F(ResourceSaveTest, FailedReplaceIsReportedAndLeavesNoTemporaryFile) {
 TEST_F(ResourceSaveTest, SavingIntoAMissingFolderFails) {
     EXPECT_EQ(openResource(scratch.system("res\\nothing\\a.properties"), "w"), nullptr);
     EXPECT_FALSE(std::filesystem::exists(scratch.host("res/nothing")));
+}
+
+TEST_F(ResourceSaveTest, ReadOnlyFileIsNotReplaced) {
+    writeFile(scratch.host("res/GUI/locked.properties"), "old");
+    ::chmod(scratch.host("res/GUI/locked.properties").c_str(), 0444);
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "file permissions do not bind this user";
+    }
+    EXPECT_EQ(openResource(scratch.system("res\\GUI\\locked.properties"), "w"), nullptr);
+    EXPECT_EQ(readFile(scratch.host("res/GUI/locked.properties")), "old");
 }
 
 } // namespace
