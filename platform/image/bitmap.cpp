@@ -42,6 +42,24 @@ bool Bitmap::allocate(int newWidth, int newHeight, int newBitsPerPixel) {
     return true;
 }
 
+void Bitmap::attachPixels(uint8_t* external, int newWidth, int newHeight, int newBitsPerPixel,
+                          int newStride) {
+    release();
+    if (external == nullptr || newWidth <= 0 || newHeight <= 0 ||
+        (newBitsPerPixel != 16 && newBitsPerPixel != 32) ||
+        static_cast<int64_t>(newStride) < static_cast<int64_t>(newWidth) * (newBitsPerPixel / 8) ||
+        static_cast<int64_t>(newStride) * newHeight > std::numeric_limits<int>::max()) {
+        return;
+    }
+    pixels = external;
+    width = newWidth;
+    height = newHeight;
+    bitsPerPixel = newBitsPerPixel;
+    bytesPerPixel = newBitsPerPixel / 8;
+    stride = newStride;
+    imageSize = newStride * newHeight;
+}
+
 uint32_t Bitmap::getPixel(int x, int y) const {
     if (pixels == nullptr || x < 0 || y < 0 || x >= width || y >= height) {
         return 0;

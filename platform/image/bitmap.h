@@ -60,6 +60,9 @@ public:
     bool allocate(int width, int height, int bitsPerPixel);
     // Frees the pixels and the drawing context; the bitmap becomes empty.
     void release();
+    // Makes the bitmap a view of pixels it does not own (such as the host's screen memory),
+    // rows stride bytes apart; the memory must outlive the bitmap or the next allocate/release.
+    void attachPixels(uint8_t* external, int width, int height, int bitsPerPixel, int stride);
 
     uint8_t* pixelAddress(int x, int y) {
         return pixels + static_cast<ptrdiff_t>(x) * bytesPerPixel +

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace qn {
 namespace {
@@ -50,6 +51,21 @@ TEST(BitmapLayout, NegativeSizesAreTakenAsAbsoluteValues) {
     EXPECT_TRUE(impossible->empty());
     auto zero = createBitmapOfDepth(0, 0, 16);
     EXPECT_TRUE(zero->empty());
+}
+
+TEST(BitmapLayout, AttachedPixelsAreAViewWithTheirOwnStride) {
+    std::vector<uint8_t> memory(3 * 16, 0);
+    Bitmap view;
+    view.attachPixels(memory.data(), 3, 3, 32, 16);
+    ASSERT_FALSE(view.empty());
+    view.setPixel(2, 1, 0x123456);
+    EXPECT_EQ(memory[16 + 8], 0x56);
+    EXPECT_EQ(memory[16 + 10], 0x12);
+    view.release();
+    EXPECT_TRUE(view.empty());
+    Bitmap tooNarrow;
+    tooNarrow.attachPixels(memory.data(), 3, 3, 32, 8);
+    EXPECT_TRUE(tooNarrow.empty());
 }
 
 TEST(BitmapLayout, FollowsScreenTakesTheScreenDepth) {
