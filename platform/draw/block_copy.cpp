@@ -28,45 +28,77 @@ bool combineOf(uint32_t rop, Combine& combine) {
     }
 }
 
-// A source pixel in the destination's format.
-inline uint32_t convertPixel(const Bitmap& source, int x, int y, int destinationBits) {
-    if (source.bitsPerPixel == destinationBits) {
-        return destinationBits == 16 ? source.row16(y)[x] : source.row32(y)[x];
+// A source pixel in the destination's pixel type.
+template <typename Dst, typename Src> inline Dst convertPixel(Src pixel) {
+    if constexpr (sizeof(Dst) == sizeof(Src)) {
+        return static_cast<Dst>(pixel);
+    } else if constexpr (sizeof(Dst) == 2) {
+        return toRgb565(pixel);
+    } else {
+        return fromRgb565(pixel);
     }
-    if (destinationBits == 16) {
-        return toRgb565(source.row32(y)[x]);
-    }
-    return fromRgb565(source.row16(y)[x]);
 }
 
-inline uint32_t combinePixel(Combine combine, uint32_t destination, uint32_t source) {
-    switch (combine) {
-    case Combine::And:
-        return destination & source;
-    case Combine::Xor:
-        return destination ^ source;
-    default:
+template <Combine C, typename Dst> inline Dst combinePixel(Dst destination, Dst source) {
+    if constexpr (C == Combine::And) {
+        return static_cast<Dst>(destination & source);
+    } else if constexpr (C == Combine::Xor) {
+        return static_cast<Dst>(destination ^ source);
+    } else {
         return source;
     }
 }
 
-// Writes one destination row from a list of source columns of one source row. The source
-// columns are absolute bitmap coordinates already inside the source area.
-void writeRow(Bitmap& destination, int dy, int dx, const Bitmap& source, int sy,
-              const int* sourceColumns, int count, Combine combine) {
-    const int bits = destination.bitsPerPixel;
-    if (bits == 16) {
+// Writes count destination pixels from the source row at the given source columns (absolute
+// bitmap coordinates already inside the source area).
+template <Combine C, typename Dst, typename Src>
+void writeRowAs(Dst* row, const Src* sourceRow, const int* sourceColumns, int count) {
+    // Invariant: row[i] takes sourceRow[sourceColumns[i]].
+    for (int i = 0; i < count; ++i) {
+        row[i] = combinePixel<C, Dst>(row[i], convertPixel<Dst, Src>(sourceRow[sourceColumns[i]]));
+    }
+}
+
+template <Combine C>
+void writeRowCombined(Bitmap& destination, int dy, int dx, const Bitmap& source, int sy,
+                      const int* sourceColumns, int count) {
+    if (destination.bitsPerPixel == 16) {
         uint16_t* row = destination.row16(dy) + dx;
-        for (int i = 0; i < count; ++i) {
-            const uint32_t s = convertPixel(source, sourceColumns[i], sy, 16);
-            row[i] = static_cast<uint16_t>(combinePixel(combine, row[i], s));
+        if (source.bitsPerPixel == 16) {
+            writeRowAs<C>(row, source.row16(sy), sourceColumns, count);
+        } else {
+            writeRowAs<C>(row, source.row32(sy), sourceColumns, count);
         }
     } else {
         uint32_t* row = destination.row32(dy) + dx;
-        for (int i = 0; i < count; ++i) {
-            const uint32_t s = convertPixel(source, sourceColumns[i], sy, 32);
-            row[i] = combinePixel(combine, row[i], s);
+        if (source.bitsPerPixel == 16) {
+            writeRowAs<C>(row, source.row16(sy), sourceColumns, count);
+        } else {
+            writeRowAs<C>(row, source.row32(sy), sourceColumns, count);
         }
+    }
+}
+
+void writeRow(Bitmap& destination, int dy, int dx, const Bitmap& source, int sy,
+              const int* sourceColumns, int count, Combine combine) {
+    // A plain copy of consecutive columns in one format is a block copy. The steps between
+    // source columns are all floor or ceil of sw / w, so a span of count - 1 means all are 1.
+    if (combine == Combine::Copy && destination.bitsPerPixel == source.bitsPerPixel &&
+        sourceColumns[count - 1] - sourceColumns[0] == count - 1) {
+        std::memmove(destination.pixelAddress(dx, dy), source.pixelAddress(sourceColumns[0], sy),
+                     static_cast<size_t>(count) * destination.bytesPerPixel);
+        return;
+    }
+    switch (combine) {
+    case Combine::And:
+        writeRowCombined<Combine::And>(destination, dy, dx, source, sy, sourceColumns, count);
+        break;
+    case Combine::Xor:
+        writeRowCombined<Combine::Xor>(destination, dy, dx, source, sy, sourceColumns, count);
+        break;
+    default:
+        writeRowCombined<Combine::Copy>(destination, dy, dx, source, sy, sourceColumns, count);
+        break;
     }
 }
 

@@ -52,7 +52,11 @@ struct DrawingContext::Backend {
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     PangoLayout* layout = nullptr;
+    // What the surface was made over; a bitmap given new pixels gets a new surface.
     const uint8_t* surfacePixels = nullptr;
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
+    int surfaceBits = 0;
     bool fontReady = false;
     FontMetrics metrics;
 
@@ -152,7 +156,9 @@ cairo_t* beginDrawing(Bitmap& bitmap, const Rect& area, DrawingContext::Backend&
         (bitmap.bitsPerPixel != 16 && bitmap.bitsPerPixel != 32)) {
         return nullptr;
     }
-    if (b.surface != nullptr && b.surfacePixels != bitmap.pixels) {
+    if (b.surface != nullptr &&
+        (b.surfacePixels != bitmap.pixels || b.surfaceWidth != bitmap.width ||
+         b.surfaceHeight != bitmap.height || b.surfaceBits != bitmap.bitsPerPixel)) {
         b.releaseSurface();
     }
     if (b.surface == nullptr) {
@@ -169,6 +175,9 @@ cairo_t* beginDrawing(Bitmap& bitmap, const Rect& area, DrawingContext::Backend&
         }
         b.cr = cairo_create(b.surface);
         b.surfacePixels = bitmap.pixels;
+        b.surfaceWidth = bitmap.width;
+        b.surfaceHeight = bitmap.height;
+        b.surfaceBits = bitmap.bitsPerPixel;
     }
     cairo_surface_mark_dirty(b.surface);
     cairo_t* cr = b.cr;
