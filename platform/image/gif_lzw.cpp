@@ -148,11 +148,13 @@ bool decodeCodes(const uint8_t* data, size_t size, int minimumCodeSize,
             }
         }
         previous = code;
-        // The stack holds the string last character first.
-        while (sp > 0 && placed < total) {
+        // The stack holds the string last character first; pixels past the rectangle are
+        // dropped.
+        const int64_t count = std::min<int64_t>(sp, total - placed);
+        for (int64_t k = 0; k < count; ++k) {
             placer.place(stack[static_cast<size_t>(--sp)]);
-            ++placed;
         }
+        placed += count;
     }
     return bitPos > 0;
 }
