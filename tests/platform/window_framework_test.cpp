@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <unistd.h>
+
 namespace qn {
 namespace {
 
@@ -132,6 +135,45 @@ TEST_F(WindowTest, TheInstanceLockIsHeldWhileTheWindowExists) {
     releaseInstanceLock(otherTitle);
     releaseInstanceLock(held);
     int again = takeInstanceLock(L"Corvex_WINDOW", L"lock test");
+    EXPECT_GE(again, 0);
+    releaseInstanceLock(again);
+}
+
+class InstanceTest : public HeadlessFixture {
+protected:
+    void adjust(HostOptions& options) override {
+        options.instanceTest = true;
+        char pattern[] = "/tmp/qn-instance-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        options.captureDir = std::wstring(folder.begin(), folder.end());
+    }
+    void TearDown() override {
+        HeadlessFixture::TearDown();
+        rmdir(folder.c_str());
+    }
+    std::string folder;
+};
+
+TEST_F(InstanceTest, AWindowHeldByAnotherInstanceIsRefusedAndThatOneIsAskedForward) {
+    // Another instance of this install holds the window of this class and title.
+    int other = takeInstanceLock(L"Corvex_WINDOW", L"held elsewhere");
+    ASSERT_GE(other, 0);
+    RecordingWindow window(L"held elsewhere");
+    EXPECT_FALSE(window.create(0, 0, 10, 10));
+    EXPECT_TRUE(instanceLockAsked(other));
+    // Its title and the class both count.
+    RecordingWindow otherTitle(L"held here");
+    EXPECT_TRUE(otherTitle.create(0, 0, 10, 10));
+    RecordingWindow otherClass(L"held elsewhere");
+    otherClass.setClassName(L"CANVAS");
+    EXPECT_TRUE(otherClass.create(0, 0, 10, 10));
+    releaseInstanceLock(other);
+    EXPECT_TRUE(window.create(0, 0, 10, 10));
+    // Now this instance holds it, until its window goes.
+    EXPECT_EQ(takeInstanceLock(L"Corvex_WINDOW", L"held elsewhere"), -1);
+    window.destroyWindow();
+    int again = takeInstanceLock(L"Corvex_WINDOW", L"held elsewhere");
     EXPECT_GE(again, 0);
     releaseInstanceLock(again);
 }
