@@ -7,6 +7,9 @@
 #include "platform/window/window.h"
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <string>
 #include <vector>
 
@@ -182,7 +185,28 @@ int runDemo() {
 
 } // namespace
 
+// Descriptors beyond the standard streams, not counting the one that lists them.
+int inheritedDescriptors() {
+    DIR* folder = opendir("/proc/self/fd");
+    if (folder == nullptr) {
+        return 0;
+    }
+    int count = 0;
+    while (dirent* entry = readdir(folder)) {
+        int fd = std::atoi(entry->d_name);
+        count += entry->d_name[0] != '.' && fd > 2 && fd != dirfd(folder) ? 1 : 0;
+    }
+    closedir(folder);
+    return count;
+}
+
 int main(int argc, char** argv) {
+    // An instance started by the relaunch must inherit nothing but the standard streams.
+    if (argc > 1 && std::string(argv[argc - 1]).rfind("ARG:second", 0) == 0 &&
+        inheritedDescriptors() != 0) {
+        std::fprintf(stderr, "demo: %d descriptors were inherited\n", inheritedDescriptors());
+        return 3;
+    }
     int code = startHost(argc, argv);
     if (code != 0) {
         return code;
