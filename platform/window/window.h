@@ -184,7 +184,9 @@ public:
                                         std::intptr_t lParam);
 
     Window(const std::wstring& title, WindowHandle parent = 0, bool buffered = false);
-    // Destroys the window if it still exists, and with it the children's windows.
+    // Destroys the window if it still exists, and with it the children's windows. By then the
+    // derived parts are gone, so a class that handles onDestroy or onDestroyed calls
+    // destroyWindow() in its own destructor.
     virtual ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
