@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace qn {
 
@@ -24,18 +25,31 @@ void copyKeyed(Bitmap& destination, const Bitmap& source, int dx, int dy, int sx
 }
 
 // Scales with 12-bit steps: visible destination pixel (i, j) takes source pixel
-// (sx + (i * stepX >> 12), sy + (j * stepY >> 12)); fx and fy carry i * stepX and j * stepY.
+// (sx + (i * stepX >> 12), sy + (j * stepY >> 12)). The column offsets are worked out once; a
+// row that repeats the previous source row (enlarging) is a copy of the row above when no key
+// leaves pixels out.
 template <typename Pixel, bool Keyed>
 void scaleRows(Bitmap& destination, const Bitmap& source, int dx, int dy, int visibleW,
                int visibleH, int sx, int sy, int64_t stepX, int64_t stepY, Pixel key) {
+    std::vector<int> columns(static_cast<size_t>(visibleW));
+    int64_t fx = 0;
+    for (int i = 0; i < visibleW; ++i, fx += stepX) {
+        columns[static_cast<size_t>(i)] = static_cast<int>(fx >> 12);
+    }
+    const size_t rowBytes = static_cast<size_t>(visibleW) * sizeof(Pixel);
     int64_t fy = 0;
+    int previousRow = -1;
     for (int j = 0; j < visibleH; ++j, fy += stepY) {
-        const Pixel* from = reinterpret_cast<const Pixel*>(
-            source.pixelAddress(sx, sy + static_cast<int>(fy >> 12)));
+        const int sourceRow = sy + static_cast<int>(fy >> 12);
         Pixel* to = reinterpret_cast<Pixel*>(destination.pixelAddress(dx, dy + j));
-        int64_t fx = 0;
-        for (int i = 0; i < visibleW; ++i, fx += stepX) {
-            const Pixel p = from[fx >> 12];
+        if (!Keyed && sourceRow == previousRow) {
+            std::memcpy(to, destination.pixelAddress(dx, dy + j - 1), rowBytes);
+            continue;
+        }
+        previousRow = sourceRow;
+        const Pixel* from = reinterpret_cast<const Pixel*>(source.pixelAddress(sx, sourceRow));
+        for (int i = 0; i < visibleW; ++i) {
+            const Pixel p = from[columns[static_cast<size_t>(i)]];
             if (!Keyed || p != key) {
                 to[i] = p;
             }
