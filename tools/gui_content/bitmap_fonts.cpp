@@ -44,11 +44,11 @@ RasterImage renderBitmapFont(const BitmapFontStyle& st) {
 }
 
 void addBitmapFonts(ContentSet& out) {
-    BitmapFontStyle title{16, 20, 17.0, 0xFFF4C8, 0xF08A2A, 0x101C2A, 1.6, true};
+    BitmapFontStyle title{14, 20, 17.0, 0xFFF4C8, 0xF08A2A, 0x101C2A, 1.6, true};
     out.addBmp("GUI/fnt_title.bmp", renderBitmapFont(title));
-    BitmapFontStyle bright{16, 20, 17.0, 0xFFFFFF, 0xFFE070, 0x8A2E08, 1.6, true};
+    BitmapFontStyle bright{14, 20, 17.0, 0xFFFFFF, 0xFFE070, 0x8A2E08, 1.6, true};
     out.addBmp("GUI/fnt_title_hi.bmp", renderBitmapFont(bright));
-    BitmapFontStyle label{10, 14, 12.0, 0xD8FFFA, 0x6CCFD0, 0x06141C, 1.2, true};
+    BitmapFontStyle label{9, 14, 12.0, 0xD8FFFA, 0x6CCFD0, 0x06141C, 1.2, true};
     out.addBmp("GUI/fnt_label.bmp", renderBitmapFont(label));
 }
 

@@ -29,14 +29,14 @@ RasterImage coverPicture() {
     }
     // The setting sun with its glow.
     cairo_pattern_t* glow =
-        cairo_pattern_create_radial(150, horizon - 34, 4, 150, horizon - 34, 90);
+        cairo_pattern_create_radial(150, horizon - 58, 4, 150, horizon - 58, 90);
     addStop(glow, 0, 0xFFF2C0, 0.95);
     addStop(glow, 0.25, 0xFFC070, 0.45);
     addStop(glow, 1, 0xFF9050, 0.0);
     cairo_set_source(cr, glow);
     cairo_paint(cr);
     cairo_pattern_destroy(glow);
-    cairo_arc(cr, 150, horizon - 34, 14, 0, 2 * M_PI);
+    cairo_arc(cr, 150, horizon - 58, 14, 0, 2 * M_PI);
     setColour(cr, 0xFFF0C8);
     cairo_fill(cr);
     // Layers of canyon ridges, hazier with distance.

@@ -2,6 +2,7 @@
 #include "tools/gui_content/bitmap_fonts.h"
 #include "tools/gui_content/content_set.h"
 #include "tools/gui_content/gui_content.h"
+#include "tools/gui_content/painter.h"
 #include "tools/writers/file_output.h"
 
 #include <algorithm>
@@ -43,10 +44,13 @@ bool generateGuiContent(ContentSet& out, const std::string& manualPagesDir) {
 
 bool writeGuiContent(const std::string& resourcesDir, const std::string& manualPagesDir,
                      const std::string& previewDir) {
-    ContentSet out;
-    if (!generateGuiContent(out, manualPagesDir))
-        return false;
-    return out.write(resourcesDir, previewDir);
+    bool ok = false;
+    {
+        ContentSet out;
+        ok = generateGuiContent(out, manualPagesDir) && out.write(resourcesDir, previewDir);
+    }
+    releaseDrawingCaches();
+    return ok;
 }
 
 } // namespace qn::gui

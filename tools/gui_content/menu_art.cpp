@@ -179,19 +179,52 @@ RasterImage quitBackdrop() {
     paintRidge(cr, W, H, horizon + 2, 30, 0.02, 0x1E2448, 5);
     paintRidge(cr, W, H, horizon + 8, 44, 0.014, 0x12162E, 6);
     paintPines(cr, 0, W, horizon + 18, 22, 0x070A14, 8);
-    paintRiver(cr, W, H, horizon + 16, 300, 0x060A1A, 0x8890C0, 10);
+    paintRiver(cr, W, H, horizon + 16, 300, 0x050818, 0x3A4A7A, 10);
+    // The moon's path on the water.
+    for (int i = 0; i < 18; ++i) {
+        double y = horizon + 22 + i * 6.5;
+        double half = 3 + i * 1.6;
+        setColour(cr, 0xE8ECFF, 0.35 - i * 0.015);
+        cairo_rectangle(cr, 150 - half + (i % 3) * 2, y, half * 2, 1.2);
+        cairo_fill(cr);
+    }
     // The kayak drawn up on the shore by a small fire.
-    paintKayaker(cr, 64, 276, 1.1, 0x8A2A20, 0x101010, 1.2, false);
-    cairo_pattern_t* fire = cairo_pattern_create_radial(190, 286, 2, 190, 286, 50);
+    // A kayak pulled up on the shore, its paddle beside it.
+    cairo_save(cr);
+    cairo_translate(cr, 70, 250);
+    cairo_rotate(cr, -0.12);
+    cairo_move_to(cr, -34, 0);
+    cairo_curve_to(cr, -20, -7, 20, -7, 36, -1);
+    cairo_curve_to(cr, 20, 6, -20, 6, -34, 0);
+    cairo_close_path(cr);
+    cairo_pattern_t* hull = cairo_pattern_create_linear(0, -6, 0, 6);
+    addStop(hull, 0, 0xE86A4A);
+    addStop(hull, 1, 0x6A1A10);
+    cairo_set_source(cr, hull);
+    cairo_fill(cr);
+    cairo_pattern_destroy(hull);
+    cairo_save(cr);
+    cairo_scale(cr, 1.0, 0.45);
+    cairo_arc(cr, 2, -4, 7, 0, 2 * M_PI);
+    cairo_restore(cr);
+    setColour(cr, 0x1A0A08);
+    cairo_fill(cr);
+    setColour(cr, 0xD8B040);
+    cairo_set_line_width(cr, 1.4);
+    cairo_move_to(cr, -30, 9);
+    cairo_line_to(cr, 28, 6);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    cairo_pattern_t* fire = cairo_pattern_create_radial(180, 248, 2, 180, 248, 46);
     addStop(fire, 0, 0xFFB050, 0.7);
     addStop(fire, 1, 0xFF6020, 0.0);
     cairo_set_source(cr, fire);
     cairo_paint(cr);
     cairo_pattern_destroy(fire);
     for (int i = 0; i < 3; ++i) {
-        cairo_move_to(cr, 184 + i * 6, 292);
-        cairo_curve_to(cr, 182 + i * 6, 282, 192 + i * 3, 280, 188 + i * 4, 270 - i * 3);
-        cairo_curve_to(cr, 196 + i * 2, 280, 196 + i * 4, 286, 194 + i * 6, 292);
+        cairo_move_to(cr, 174 + i * 6, 254);
+        cairo_curve_to(cr, 172 + i * 6, 244, 182 + i * 3, 242, 178 + i * 4, 232 - i * 3);
+        cairo_curve_to(cr, 186 + i * 2, 242, 186 + i * 4, 248, 184 + i * 6, 254);
         cairo_close_path(cr);
         setColour(cr, i == 1 ? 0xFFE080 : 0xFF8030, 0.9);
         cairo_fill(cr);
@@ -268,7 +301,7 @@ void addMenuArt(ContentSet& out) {
     // Playing menu.
     out.addJpeg("GUI/playing_bkg.jpg", playingBackdrop(), 90);
     out.addJpeg("GUI/st_none.jpg", placeholder(200, 150, "NO SCORE TABLE", 4), 90);
-    makeButton(out, "GUI/btn_race", "RACE!", 84, 36, ButtonStyle::Primary, iconPlay);
+    makeButton(out, "GUI/btn_race", "RACE!", 76, 36, ButtonStyle::Primary, iconPlay);
     makeButton(out, "GUI/btn_practice", "PRACTICE", 80, 32, ButtonStyle::Normal);
     makeButton(out, "GUI/btn_back_small", "BACK", 64, 28, ButtonStyle::Quiet, iconBack);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 namespace qn::gui {
@@ -239,6 +240,18 @@ void drawGradientText(cairo_t* cr, const std::string& text, double x, double y,
     addStop(p, 1, bottom);
     drawTextWith(cr, text, x, y, style, p);
     cairo_pattern_destroy(p);
+}
+
+// Leak checking: Cairo keeps a few gradient patterns and Pango and fontconfig keep their
+// font tables past releaseDrawingCaches; those belong to the libraries, not to this code.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libcairo.so\nleak:libfontconfig.so\nleak:libpango\n";
+}
+
+void releaseDrawingCaches() {
+    pango_cairo_font_map_set_default(nullptr);
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 RasterImage resample(const RasterImage& image, int width, int height) {

@@ -84,6 +84,10 @@ void measureText(cairo_t* cr, const std::string& text, const TextStyle& style, d
 void drawGradientText(cairo_t* cr, const std::string& text, double x, double y,
                       const TextStyle& style, uint32_t top, uint32_t bottom);
 
+// Frees what Cairo, Pango and fontconfig keep for the whole process (font maps, pattern
+// pools), so leak checkers see only real leaks. Drawing may start again afterwards.
+void releaseDrawingCaches();
+
 // Bilinear resample of a picture to a new size.
 RasterImage resample(const RasterImage& image, int width, int height);
 

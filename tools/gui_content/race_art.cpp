@@ -333,21 +333,22 @@ RasterImage loadingPicture() {
     cairo_fill(cr);
     TextStyle s;
     s.bold = true;
-    s.px = 12;
+    s.px = 16;
     s.colour = colours::CREAM;
     s.width = RACE_W;
     s.align = 1;
-    s.shadow = 1;
-    drawText(cr, "GETTING THE RIVER READY", 0, 184, s);
+    s.shadow = 1.5;
+    drawText(cr, "GETTING THE RIVER READY", 0, 180, s);
     TextStyle tip;
-    tip.px = 11;
+    tip.px = 14;
+    tip.bold = true;
     tip.colour = 0xFFFFFF;
     tip.width = RACE_W - 40;
     tip.align = 1;
     tip.shadow = 1;
     tip.shadowAlpha = 0.9;
-    drawText(cr, "Tip: keep the animal centred and let the viewfinder zoom - quality counts.", 20,
-             RACE_H - 40, tip);
+    drawText(cr, "Keep the animal centred in the viewfinder: quality counts!", 20, RACE_H - 50,
+             tip);
     paintVignette(cr, RACE_W, RACE_H, 0.4);
     return p.opaque();
 }
