@@ -12,9 +12,12 @@ void modulate32(Bitmap& bitmap, uint32_t colour) {
     const uint32_t cr = (colour >> 16) & 0xFF;
     const uint32_t cg = (colour >> 8) & 0xFF;
     const uint32_t cb = colour & 0xFF;
-    for (int y = 0; y < bitmap.height; ++y) {
+    // Local bounds: stores through the row cannot be taken to change them.
+    const int width = bitmap.width;
+    const int height = bitmap.height;
+    for (int y = 0; y < height; ++y) {
         uint32_t* row = bitmap.row32(y);
-        for (int x = 0; x < bitmap.width; ++x) {
+        for (int x = 0; x < width; ++x) {
             const uint32_t p = row[x];
             row[x] = ((((p >> 16) & 0xFF) * cr >> 8) << 16) | ((((p >> 8) & 0xFF) * cg >> 8) << 8) |
                      ((p & 0xFF) * cb >> 8);
@@ -28,9 +31,12 @@ void modulate16(Bitmap& bitmap, uint32_t colour) {
     const uint32_t cr = c >> 11;
     const uint32_t cg = (c >> 5) & 0x3F;
     const uint32_t cb = c & 0x1F;
-    for (int y = 0; y < bitmap.height; ++y) {
+    // Local bounds: stores through the row cannot be taken to change them.
+    const int width = bitmap.width;
+    const int height = bitmap.height;
+    for (int y = 0; y < height; ++y) {
         uint16_t* row = bitmap.row16(y);
-        for (int x = 0; x < bitmap.width; ++x) {
+        for (int x = 0; x < width; ++x) {
             const uint32_t p = row[x];
             row[x] = static_cast<uint16_t>((((p >> 11) * cr >> 5) << 11) |
                                            ((((p >> 5) & 0x3F) * cg >> 6) << 5) |
@@ -44,9 +50,12 @@ void modulate16(Bitmap& bitmap, uint32_t colour) {
 // 255. The carry out of red (bit 24) is masked off to keep the word 0x00RRGGBB.
 void add32(Bitmap& bitmap, uint32_t colour) {
     const uint32_t c = colour & 0xFEFEFF;
-    for (int y = 0; y < bitmap.height; ++y) {
+    // Local bounds: stores through the row cannot be taken to change them.
+    const int width = bitmap.width;
+    const int height = bitmap.height;
+    for (int y = 0; y < height; ++y) {
         uint32_t* row = bitmap.row32(y);
-        for (int x = 0; x < bitmap.width; ++x) {
+        for (int x = 0; x < width; ++x) {
             const uint32_t s = (row[x] & 0xFEFEFF) + c;
             const uint32_t k = s & 0x1010100;
             row[x] = (s | (k - (k >> 8))) & 0xFFFFFF;
@@ -60,9 +69,12 @@ void add16(Bitmap& bitmap, uint32_t colour) {
     const uint32_t cr = c >> 11;
     const uint32_t cg = (c >> 5) & 0x3F;
     const uint32_t cb = c & 0x1F;
-    for (int y = 0; y < bitmap.height; ++y) {
+    // Local bounds: stores through the row cannot be taken to change them.
+    const int width = bitmap.width;
+    const int height = bitmap.height;
+    for (int y = 0; y < height; ++y) {
         uint16_t* row = bitmap.row16(y);
-        for (int x = 0; x < bitmap.width; ++x) {
+        for (int x = 0; x < width; ++x) {
             const uint32_t p = row[x];
             const uint32_t r = std::min<uint32_t>((p >> 11) + cr, 31);
             const uint32_t g = std::min<uint32_t>(((p >> 5) & 0x3F) + cg, 63);
