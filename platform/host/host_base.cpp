@@ -92,6 +92,7 @@ bool HostBase::loadScript(std::wstring& error) {
     std::string log = opts.captureDir.empty() ? file + ".log" : captureFolder(opts) + "/script.log";
     player = std::make_unique<ScriptPlayer>(std::move(steps), log, opts.continueScript,
                                             opts.commandLine);
+    player->setWatchdog(std::string(name()) == "headless");
     return true;
 }
 

@@ -1,6 +1,8 @@
 // Run scripts: timed input for a chain of instances, with a log each instance appends to.
 #include "platform/host/script.h"
 
+#include "platform/host/host_base.h"
+
 #include "platform/resource/host_path.h"
 #include "platform/window/window.h"
 
@@ -284,7 +286,19 @@ bool ScriptPlayer::stepDue(const ScriptStep& step, std::uint32_t now) const {
     }
 }
 
+bool ScriptPlayer::stalled(std::uint32_t now) {
+    std::uint32_t real = realTicks();
+    if (!progressSeen) {
+        progressSeen = true;
+        progressClock = now;
+        progressReal = real;
+        return false;
+    }
+    return now - progressClock > STALL_CLOCK_MS || real - progressReal > STALL_REAL_MS;
+}
+
 void ScriptPlayer::done(const ScriptStep& step) {
+    progressSeen = false;
     log(L"step " + std::to_wstring(step.line) + L": " + step.source);
     ++position;
     stepStartFrame = frames;
@@ -296,6 +310,18 @@ bool ScriptPlayer::next(HostEvent& event, std::uint32_t now, const std::string& 
     using Kind = ScriptStep::Kind;
     if (stopped) {
         return false;
+    }
+    if (watchdog && stalled(now)) {
+        std::wstring where = finished() ? std::wstring(L"after the last step")
+                                        : L"at line " + std::to_wstring(steps[position].line) +
+                                              L": " + steps[position].source;
+        std::fprintf(stderr, "quarnet: the script made no progress %s; closing\n",
+                     hostText(where).c_str());
+        log(L"stalled " + where);
+        stopped = true;
+        event = HostEvent{};
+        event.kind = HostEventKind::Quit;
+        return true;
     }
     if (!pending.empty()) {
         if (inputThisPass) {
@@ -431,11 +457,12 @@ std::optional<int> ScriptPlayer::answerFor(const std::vector<std::wstring>& butt
 void ScriptPlayer::relaunched(const std::wstring& nextCommandLine) {
     log(L"relaunch: " + nextCommandLine);
     stopped = true;
+    handedOn = true;
 }
 
 void ScriptPlayer::finish(int exitCode) {
     log(L"exit " + std::to_wstring(exitCode));
-    if (!stopped) {
+    if (!handedOn) {
         log(L"end");
     }
 }

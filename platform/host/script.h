@@ -72,8 +72,15 @@ public:
     void log(const std::wstring& line);
     bool finished() const { return position >= steps.size(); }
 
+    // Headless runs end by themselves when the script makes no progress for this long (of the
+    // clock, or of real time), so a stuck run never spins on unattended.
+    static constexpr std::uint32_t STALL_CLOCK_MS = 30u * 60u * 1000u;
+    static constexpr std::uint32_t STALL_REAL_MS = 120u * 1000u;
+    void setWatchdog(bool on) { watchdog = on; }
+
 private:
     bool stepDue(const ScriptStep& step, std::uint32_t now) const;
+    bool stalled(std::uint32_t now);
     void done(const ScriptStep& step);
 
     std::vector<ScriptStep> steps;
@@ -86,6 +93,11 @@ private:
     bool timerStarted = false;
     bool inputThisPass = false;
     bool stopped = false;
+    bool handedOn = false; // started the next instance
+    bool watchdog = false;
+    bool progressSeen = false;
+    std::uint32_t progressClock = 0;
+    std::uint32_t progressReal = 0;
     std::wstring commandLine;
     std::deque<HostEvent> pending; // second halves of taps and key presses
     std::deque<std::wstring> answers;

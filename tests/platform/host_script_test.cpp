@@ -289,6 +289,41 @@ TEST(ScriptPlayerTest, AContinuedChainGoesOnAfterTheLastLoggedStep) {
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
+class ScriptStallTest : public ScriptRunTest {
+protected:
+    void SetUp() override {
+        script = "wait 2\npage ARG:never\ncapture late\n";
+        ScriptRunTest::SetUp();
+    }
+    void adjust(HostOptions& options) override {
+        ScriptRunTest::adjust(options);
+        options.fixedStepMs = 1000;
+    }
+};
+
+TEST_F(ScriptStallTest, AHeadlessRunWhoseScriptMakesNoProgressEndsByItself) {
+    struct Idle : IdleHandler {
+        int passes = 0;
+        void idle(const Message&, Window*) override { ++passes; }
+    } idle;
+    ScriptedWindow top(L"stalling");
+    ASSERT_TRUE(top.create(0, 0, 240, 320));
+    setIdleHandler(&idle);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(messageLoop(top), 0);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    setIdleHandler(nullptr);
+    EXPECT_NE(said.find("no progress at line 2: page ARG:never"), std::string::npos) << said;
+    // Half an hour of the clock at one second per frame.
+    EXPECT_GE(idle.passes, 1800);
+    EXPECT_LE(idle.passes, 1805); // and the two passes of the first step
+    stopHost(0);
+    std::string log = readFile(folder + "/out/script.log");
+    EXPECT_NE(log.find("instance 1 stalled at line 2: page ARG:never\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("instance 1 end\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("late.png"), std::string::npos);
+}
+
 class MessageBoxTest : public ScriptRunTest {
 protected:
     void SetUp() override {
