@@ -61,7 +61,7 @@ void Canvas::setRunning(bool on) {
     if (on) {
         setIdleHandler(&frameListener_);
         timer_.reset();
-    } else if (getIdleHandler() == &frameListener_) {
+    } else {
         setIdleHandler(previousIdleHandler_);
     }
 }

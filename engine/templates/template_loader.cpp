@@ -139,7 +139,7 @@ bool TemplateLoader::load(const std::wstring& folder, const std::wstring& fileNa
         if (process) {
             std::optional<std::wstring> value = properties.getProperty(key);
             ItemMap items(value ? *value : std::wstring(), L',', L':');
-            if (items.get(L"type")) {
+            if (has(items, L"type")) {
                 buildEntry(key, items);
             }
         }
