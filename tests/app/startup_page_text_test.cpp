@@ -120,6 +120,8 @@ TEST(PageTextTest, BuiltTextsReadBack) {
               L"ARG:goNow/1,2,0,1,0,Paddler");
     EXPECT_EQ(buildRaceLaunchText(true, 0, 3, 4, false, true, L"Ann"),
               L"ARG:exerciseNow/0,3,4,0,1,Ann");
+    EXPECT_EQ(buildRaceLaunchText(false, 0, 0, 0, false, false, L"J\u00fcrgen"),
+              L"ARG:goNow/0,0,0,0,0,J\u00fcrgen");
     EXPECT_EQ(buildScoreboardText(-1.0f, 0, L"Canyon"), L"ARG:scoreboard/-1.00,0,Canyon");
     EXPECT_EQ(buildScoreboardText(7.256f, 1, L"Rapids"), L"ARG:scoreboard/ 7.26,1,Rapids");
 

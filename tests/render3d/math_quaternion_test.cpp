@@ -88,7 +88,7 @@ TEST(SlerpTest, EqualAndNearlyEqualQuaternionsStayFinite) {
 
     // Closer than one table step: the blend must not divide by a zero table sine.
     Quaternion a{};
-    Quaternion b = Quaternion::fromAxisAngle({0, 1, 0, 1e-4f});
+    Quaternion b{0, 0.0005f, 0, std::sqrt(1.0f - 0.0005f * 0.0005f)};
     slerp(a, b, 0.03f);
     EXPECT_FALSE(std::isnan(a.w) || std::isinf(a.w) || std::isnan(a.y));
     EXPECT_NEAR(a.w, 1.0f, 1e-4f);
