@@ -145,12 +145,8 @@ void clearUnusedByte(Bitmap& bitmap, const Rect& touched) {
     }
 }
 
-} // namespace
-
 // The Cairo context for drawing, with the area as clip and origin; null when the bitmap
 // cannot be drawn on. Pixels may have been changed directly since the last drawing.
-static cairo_t* beginDrawing(Bitmap& bitmap, const Rect& area, DrawingContext::Backend& b);
-
 cairo_t* beginDrawing(Bitmap& bitmap, const Rect& area, DrawingContext::Backend& b) {
     if (bitmap.pixels == nullptr || area.isEmpty() ||
         (bitmap.bitsPerPixel != 16 && bitmap.bitsPerPixel != 32)) {
@@ -188,20 +184,22 @@ cairo_t* beginDrawing(Bitmap& bitmap, const Rect& area, DrawingContext::Backend&
     return cr;
 }
 
-namespace {
-
 void endDrawing(cairo_t* cr, cairo_surface_t* surface) {
     cairo_restore(cr);
     cairo_surface_flush(surface);
 }
 
-// The box a shape may touch, in bitmap coordinates: the shape's box widened by the pen.
+// The box a shape may touch, in bitmap coordinates: the shape's box widened by the pen
+// (worked out in 64 bits so that far-off coordinates cannot overflow).
 Rect touchedBox(const Rect& area, int left, int top, int right, int bottom, int penWidth) {
-    const int margin = penWidth / 2 + 2;
-    return intersect(area, Rect{area.left + std::min(left, right) - margin,
-                                area.top + std::min(top, bottom) - margin,
-                                area.left + std::max(left, right) + margin,
-                                area.top + std::max(top, bottom) + margin});
+    const int64_t margin = std::max(0, penWidth) / 2 + 2;
+    const auto clampTo = [](int64_t v, int low, int high) {
+        return static_cast<int>(std::clamp<int64_t>(v, low, high));
+    };
+    return Rect{clampTo(int64_t{area.left} + std::min(left, right) - margin, area.left, area.right),
+                clampTo(int64_t{area.top} + std::min(top, bottom) - margin, area.top, area.bottom),
+                clampTo(int64_t{area.left} + std::max(left, right) + margin, area.left, area.right),
+                clampTo(int64_t{area.top} + std::max(top, bottom) + margin, area.top, area.bottom)};
 }
 
 } // namespace
@@ -331,41 +329,42 @@ namespace {
 
 enum class ShapeKind { Rectangle, RoundRect, Ellipse };
 
+void drawBoxShape(Bitmap& bitmap, const Rect& area, DrawingContext::Backend& b, const Pen& pen,
+                  const Brush& brush, DrawMode mode, ShapeKind kind, int left, int top, int right,
+                  int bottom, int cw, int ch);
+
 } // namespace
 
-static void drawBoxShape(DrawingContext& dc, Bitmap& bitmap, const Rect& area,
-                         DrawingContext::Backend& b, const Pen& pen, const Brush& brush,
-                         DrawMode mode, ShapeKind kind, int left, int top, int right, int bottom,
-                         int cw, int ch);
-
 void DrawingContext::rectangle(int left, int top, int right, int bottom) {
-    drawBoxShape(*this, target, drawArea, *backend, pen, brush, mode, ShapeKind::Rectangle, left,
-                 top, right, bottom, 0, 0);
+    drawBoxShape(target, drawArea, *backend, pen, brush, mode, ShapeKind::Rectangle, left, top,
+                 right, bottom, 0, 0);
 }
 
 void DrawingContext::roundRect(int left, int top, int right, int bottom, int cornerWidth,
                                int cornerHeight) {
-    drawBoxShape(*this, target, drawArea, *backend, pen, brush, mode, ShapeKind::RoundRect, left,
-                 top, right, bottom, cornerWidth, cornerHeight);
+    drawBoxShape(target, drawArea, *backend, pen, brush, mode, ShapeKind::RoundRect, left, top,
+                 right, bottom, cornerWidth, cornerHeight);
 }
 
 void DrawingContext::ellipse(int left, int top, int right, int bottom) {
-    drawBoxShape(*this, target, drawArea, *backend, pen, brush, mode, ShapeKind::Ellipse, left, top,
-                 right, bottom, 0, 0);
+    drawBoxShape(target, drawArea, *backend, pen, brush, mode, ShapeKind::Ellipse, left, top, right,
+                 bottom, 0, 0);
 }
 
 void DrawingContext::fillRect(const Rect& rect, const Brush& fill) {
     if (fill.style == BrushStyle::Hollow) {
         return;
     }
-    drawBoxShape(*this, target, drawArea, *backend, stockPen(StockObject::NullPen), fill,
+    drawBoxShape(target, drawArea, *backend, stockPen(StockObject::NullPen), fill,
                  DrawMode::CopyPen, ShapeKind::Rectangle, rect.left, rect.top, rect.right,
                  rect.bottom, 0, 0);
 }
 
-void drawBoxShape(DrawingContext&, Bitmap& bitmap, const Rect& area, DrawingContext::Backend& b,
-                  const Pen& pen, const Brush& brush, DrawMode mode, ShapeKind kind, int left,
-                  int top, int right, int bottom, int cw, int ch) {
+namespace {
+
+void drawBoxShape(Bitmap& bitmap, const Rect& area, DrawingContext::Backend& b, const Pen& pen,
+                  const Brush& brush, DrawMode mode, ShapeKind kind, int left, int top, int right,
+                  int bottom, int cw, int ch) {
     if (right < left) {
         std::swap(left, right);
     }
@@ -445,6 +444,8 @@ void drawBoxShape(DrawingContext&, Bitmap& bitmap, const Rect& area, DrawingCont
     clearUnusedByte(bitmap, touchedBox(area, left, top, right, bottom, pen.width));
 }
 
+} // namespace
+
 // ---- Text ----
 
 namespace {
@@ -471,12 +472,8 @@ void setTextOptions(PangoContext* context) {
     pango_cairo_context_set_resolution(context, 96.0);
 }
 
-} // namespace
-
 // Makes the layout and applies the current font: a positive height is the cell height, so
 // the em size is scaled until ascent + descent equal it.
-static PangoLayout* textLayout(const Font& requested, DrawingContext::Backend& b, cairo_t* cr);
-
 PangoLayout* textLayout(const Font& requested, DrawingContext::Backend& b, cairo_t* cr) {
     if (b.layout == nullptr) {
         b.layout = pango_cairo_create_layout(cr);
@@ -524,8 +521,6 @@ PangoLayout* textLayout(const Font& requested, DrawingContext::Backend& b, cairo
     b.fontReady = true;
     return b.layout;
 }
-
-namespace {
 
 // Sets the layout's text to one line; returns its logical width in pixels.
 int setLine(PangoLayout* layout, std::wstring_view text) {
@@ -579,7 +574,9 @@ int DrawingContext::drawTextInRect(const Rect& rect, std::wstring_view text, uns
     }
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    Rect touched{rect.left, top, rect.right, top};
+    // The columns the glyphs may reach (italic and overhanging glyphs included).
+    int64_t touchedLeft = rect.left;
+    int64_t touchedRight = rect.right;
     int y = top;
     for (const TextLine& line : lines) {
         const int width = setLine(layout, text.substr(line.start, line.length));
@@ -598,16 +595,16 @@ int DrawingContext::drawTextInRect(const Rect& rect, std::wstring_view text, uns
         cairo_move_to(cr, x, y);
         pango_cairo_show_layout(cr, layout);
         cairo_new_path(cr);
-        touched.left = std::min(touched.left, x - 2);
-        touched.right = std::max(touched.right, x + width + lineHeight + 2);
+        touchedLeft = std::min<int64_t>(touchedLeft, int64_t{x} - 2);
+        touchedRight = std::max<int64_t>(touchedRight, int64_t{x} + width + lineHeight + 2);
         y += lineHeight;
     }
-    touched.top -= 2;
-    touched.bottom = y + lineHeight;
     endDrawing(cr, backend->surface);
-    touched = Rect{touched.left + drawArea.left, touched.top + drawArea.top,
-                   touched.right + drawArea.left, touched.bottom + drawArea.top};
-    clearUnusedByte(target, intersect(touched, drawArea));
+    const auto inInts = [](int64_t v) {
+        return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
+    };
+    clearUnusedByte(target, touchedBox(drawArea, inInts(touchedLeft), inInts(int64_t{top} - 2),
+                                       inInts(touchedRight), inInts(int64_t{y} + lineHeight), 0));
     return y - top;
 }
 
