@@ -36,6 +36,8 @@ Canvas::Canvas(const std::wstring& title, bool buffered)
 }
 
 Canvas::~Canvas() {
+    // The window goes first, so that its destroy slots still reach this canvas.
+    destroyWindow();
     tearDown();
 }
 
@@ -91,7 +93,7 @@ void Canvas::drawScenes() {
                 scene->renderBuffer(true);
             }
             Bitmap* buffer = scene->ownBuffer();
-            if (buffer && logical_) {
+            if (buffer && logical_ && !logical_->empty()) {
                 copyRect(*logical_, *buffer, scene->x, scene->y, scene->x, scene->y, scene->width,
                          scene->height, scene->transparentColor);
             }
@@ -204,7 +206,7 @@ void Canvas::presentBackBuffer(const Rect* area) {
 
 void Canvas::attachView(Scene& scene) {
     ScenePainter* painter = scene.painter();
-    if (scene.kind == SCENE_AWT || !painter || !logical_) {
+    if (scene.kind == SCENE_AWT || !painter || !logical_ || logical_->empty()) {
         return;
     }
     SceneView view;
@@ -213,9 +215,7 @@ void Canvas::attachView(Scene& scene) {
     view.width = scene.width;
     view.height = scene.height;
     view.bitmap = logical_.get();
-    if (!logical_->empty()) {
-        logical_->drawingContext().setBackgroundMode(BackgroundMode::Transparent);
-    }
+    logical_->drawingContext().setBackgroundMode(BackgroundMode::Transparent);
     painter->attachView(view);
 }
 

@@ -1,6 +1,7 @@
 // The scene graph's 3D engine: render3d's models, chips and scene painter behind Scene3D.
 #include "engine/scene/render3d_backend.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/scene/model_node.h"
@@ -146,7 +147,8 @@ public:
                 frame.provider = &provider->painter_.depthBuffer();
             }
         }
-        viewWidth_ = view.width;
+        // The depth buffer's rows are as long as the part of the view inside the bitmap.
+        viewWidth_ = std::min(view.width, frame.target.width);
         painter_.paint(seconds, frame);
     }
 

@@ -381,6 +381,14 @@ TEST_F(TemplateLoaderTest, NativeControls) {
     EXPECT_EQ(canvas().findChild(7), nullptr);
 }
 
+TEST_F(TemplateLoaderTest, CanvasGoesWithItsControlsAlive) {
+    ASSERT_TRUE(load("awt=type:SceneAWT\n"
+                     "name=type:AWTComponent, container:awt, AWTType:TEXTAREA, id:3, wrap:1\n"));
+    ASSERT_NE(canvas().findChild(3), nullptr);
+    canvas_.reset();
+    EXPECT_TRUE(parent_->children().empty());
+}
+
 TEST(ControlStyles, PerType) {
     EXPECT_EQ(controlStyleOf(ControlType::TextArea, false).style, 0x3010C4u);
     EXPECT_EQ(controlStyleOf(ControlType::TextArea, true).style, 0x201044u);
