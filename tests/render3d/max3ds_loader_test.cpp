@@ -266,6 +266,55 @@ TEST(Max3dsLoader, BadInputLoadsWhatIsValid) {
     testing::internal::GetCapturedStderr();
 }
 
+TEST(Max3dsLoader, MutatedFilesNeverReadOutsideTheData) {
+    FakeTextures textures;
+    const auto whole = test::modelFile(
+        {test::materialEntry("a", {test::mapChunk(0xA200, 50, "t.bmp"),
+                                   Chunk(0xA020).child(Chunk(0x0010).f32(0.5f).f32(1).f32(0))}),
+         triangleMesh("m", {test::mappingList({{0, 0}, {1, 0}, {0, 1}}),
+                            Chunk(0x4160).f32(1).f32(0).f32(0)})});
+    std::uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::uint8_t> bytes = whole;
+        const int edits = 1 + static_cast<int>(next() % 4);
+        for (int e = 0; e < edits; ++e) {
+            std::size_t at = next() % bytes.size();
+            switch (next() % 3) {
+            case 0:
+                bytes[at] = static_cast<std::uint8_t>(next());
+                break;
+            case 1:
+                bytes[at] = 0xFF;
+                break;
+            default:
+                bytes.resize(at + 1);
+                break;
+            }
+        }
+        if (bytes.size() >= 2) { // keep the main chunk so that the reader goes on
+            bytes[0] = 0x4D;
+            bytes[1] = 0x4D;
+        }
+        auto model = parse(bytes, &textures);
+        if (model == nullptr) {
+            EXPECT_LT(bytes.size(), 6u); // too short for the main chunk's header
+            continue;
+        }
+        for (const Object3D* mesh : model->meshes)
+            for (const Face3D& f : mesh->faces) {
+                ASSERT_LT(static_cast<std::size_t>(f.a), mesh->vertices.size());
+                ASSERT_LT(static_cast<std::size_t>(f.b), mesh->vertices.size());
+                ASSERT_LT(static_cast<std::size_t>(f.c), mesh->vertices.size());
+            }
+    }
+    testing::internal::GetCapturedStderr();
+}
+
 TEST(Max3dsLoader, ResolvesPathsAndTheMapFolder) {
     struct Case {
         std::wstring folder, file, path, mapFolder;

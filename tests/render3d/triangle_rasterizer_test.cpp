@@ -261,6 +261,53 @@ TEST(TriangleRasterizer, HugeCoordinatesStayInsideTheTarget) {
     EXPECT_GT(r.countNot(0), 0);
 }
 
+TEST_P(BothDepths, RandomTrianglesStayInsideTheTargetAndDepthBuffer) {
+    TestTexture tex(16, 16, GetParam(),
+                    [](int x, int y) { return static_cast<std::uint32_t>(x * 7 + y); });
+    RasterFixture r(24, 16, GetParam());
+    r.material.texture = tex.map.get();
+    r.material.opacityMap = tex.map.get();
+    std::uint32_t seed = 99;
+    auto next = [&seed](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        const std::int64_t range = static_cast<std::int64_t>(hi) - lo + 1;
+        const std::int64_t r = (static_cast<std::int64_t>(seed) << 8 | (seed >> 24)) % range;
+        return static_cast<int>(lo + r);
+    };
+    for (int i = 0; i < 3000; ++i) {
+        r.material.detailLevel = next(1, 5);
+        r.material.flat = next(0, 1) == 1;
+        r.material.opacityMode = next(0, 1);
+        r.material.transparency = next(0, 1) * 100;
+        r.begin();
+        const int span = next(0, 1) ? 40 : 4095;
+        Face3D f;
+        f.owner = &r.mesh;
+        r.mesh.vertices.clear();
+        for (int k = 0; k < 3; ++k) {
+            Vertex3D v;
+            v.sx = next(-span, span);
+            v.sy = next(-span, span);
+            v.depth = static_cast<std::uint32_t>(next(0, 0x7FFFFFFF));
+            v.tu = next(-0x7FFFFFFF, 0x7FFFFFFF);
+            v.tv = next(-0x7FFFFFFF, 0x7FFFFFFF);
+            v.ls = next(0, 254);
+            v.lt = next(0, 254);
+            r.mesh.vertices.push_back(v);
+        }
+        f.a = 0;
+        f.b = 1;
+        f.c = 2;
+        f.ls = next(-2048, 2048);
+        f.lt = next(-2048, 2048);
+        r.rasterizer.drawFace(f);
+    }
+    for (int y = 0; y < 16; ++y)
+        for (int x = 24; x < 24 + RasterFixture::SPARE; ++x)
+            ASSERT_EQ(r.pixel(x, y), 0u);
+    EXPECT_GT(r.countNot(0), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, BothDepths, testing::Values(16, 32));
 
 } // namespace
