@@ -206,9 +206,9 @@ void coursePicture(ContentSet& out) {
                 cairo_fill(cr);
             }
     }
-    caption(cr, "START", -8, 46, 40);
+    caption(cr, "START", 0, 46, 34);
     caption(cr, "10 CHECKPOINTS", 68, 50, 80);
-    caption(cr, "FINISH", 184, 46, 40);
+    caption(cr, "FINISH", 180, 46, 36);
     emitPicture(out, "course", p);
 }
 

@@ -242,12 +242,6 @@ void drawGradientText(cairo_t* cr, const std::string& text, double x, double y,
     cairo_pattern_destroy(p);
 }
 
-// Leak checking: Cairo keeps a few gradient patterns and Pango and fontconfig keep their
-// font tables past releaseDrawingCaches; those belong to the libraries, not to this code.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libcairo.so\nleak:libfontconfig.so\nleak:libpango\n";
-}
-
 void releaseDrawingCaches() {
     pango_cairo_font_map_set_default(nullptr);
     cairo_debug_reset_static_data();

@@ -130,29 +130,29 @@ void addWrongWay(ContentSet& out) {
     cairo_stroke(cr);
     // U-turn arrows at both ends.
     for (int side = 0; side < 2; ++side) {
-        const double x = side ? W - 16 : 16;
+        const double x = side ? W - 13 : 13;
         cairo_set_line_width(cr, 2.4);
         setColour(cr, 0xFFFFFF);
-        cairo_arc(cr, x, 17, 5, M_PI, 2 * M_PI);
+        cairo_arc(cr, x, 15, 3.5, M_PI, 2 * M_PI);
         cairo_stroke(cr);
-        cairo_move_to(cr, x + 5, 17);
-        cairo_line_to(cr, x + 5, 23);
+        cairo_move_to(cr, x + 3.5, 15);
+        cairo_line_to(cr, x + 3.5, 21);
         cairo_stroke(cr);
-        cairo_move_to(cr, x - 9, 17);
-        cairo_line_to(cr, x - 5, 24);
-        cairo_line_to(cr, x - 1, 17);
+        cairo_move_to(cr, x - 6.5, 15);
+        cairo_line_to(cr, x - 3.5, 21);
+        cairo_line_to(cr, x - 0.5, 15);
         cairo_close_path(cr);
         cairo_fill(cr);
     }
     TextStyle s;
     s.bold = true;
-    s.px = 15;
+    s.px = 14;
     s.colour = 0xFFFFFF;
     s.width = W;
     s.align = 1;
     s.shadow = 1;
     s.shadowColour = 0x400000;
-    drawText(cr, "WRONG WAY", 0, 7, s);
+    drawText(cr, "WRONG WAY", 0, 7.5, s);
     out.addBmp("GUI/wrongway.bmp", p.opaque());
     out.addBmp("GUI/wrongway_mask.bmp", p.alphaMap());
 }
@@ -243,9 +243,9 @@ RasterImage filmFrame() {
     s.bold = true;
     s.px = 9;
     s.colour = 0xE8A030;
-    drawText(cr, "QN 400", fx + 6, PHOTO_Y - 24, s);
-    drawText(cr, "12", fx + fw - 22, PHOTO_Y + PHOTO_H + 12, s);
-    drawText(cr, "13 >", fx + fw - 28, RACE_H - 20, s);
+    drawText(cr, "QN 400", PHOTO_X, PHOTO_Y - 18, s);
+    drawText(cr, "12", PHOTO_X + PHOTO_W - 12, PHOTO_Y + PHOTO_H + 8, s);
+    drawText(cr, "13 >", PHOTO_X + PHOTO_W - 20, RACE_H - 18, s);
     cairo_rectangle(cr, PHOTO_X - 3, PHOTO_Y - 3, PHOTO_W + 6, PHOTO_H + 6);
     setColour(cr, 0x000000);
     cairo_fill(cr);
@@ -264,9 +264,6 @@ RasterImage scrapbookFrame() {
         }
     p.drawImage(paper, 0, 0, RACE_W, RACE_H);
     cairo_save(cr);
-    cairo_translate(cr, RACE_W / 2.0, RACE_H / 2.0);
-    cairo_rotate(cr, -0.03);
-    cairo_translate(cr, -RACE_W / 2.0, -RACE_H / 2.0);
     photoShadow(cr, PHOTO_X - 8, PHOTO_Y - 8, PHOTO_W + 16, PHOTO_H + 16);
     cairo_rectangle(cr, PHOTO_X - 8, PHOTO_Y - 8, PHOTO_W + 16, PHOTO_H + 16);
     setColour(cr, 0xF8F6EE);
@@ -331,6 +328,7 @@ RasterImage loadingPicture() {
     cairo_set_source(cr, band);
     cairo_rectangle(cr, 0, 180, RACE_W, 66);
     cairo_fill(cr);
+    cairo_pattern_destroy(band);
     TextStyle s;
     s.bold = true;
     s.px = 16;
