@@ -477,6 +477,8 @@ void setTextOptions(PangoContext* context) {
 PangoLayout* textLayout(const Font& requested, DrawingContext::Backend& b, cairo_t* cr) {
     if (b.layout == nullptr) {
         b.layout = pango_cairo_create_layout(cr);
+        // Lines are laid out here: the layout always holds one line.
+        pango_layout_set_single_paragraph_mode(b.layout, TRUE);
         setTextOptions(pango_layout_get_context(b.layout));
         pango_layout_context_changed(b.layout);
         b.fontReady = false;
@@ -524,7 +526,15 @@ PangoLayout* textLayout(const Font& requested, DrawingContext::Backend& b, cairo
 
 // Sets the layout's text to one line; returns its logical width in pixels.
 int setLine(PangoLayout* layout, std::wstring_view text) {
-    const std::string utf8 = toUtf8(text);
+    // Line feeds inside one line draw nothing (the layout would show them as symbols).
+    std::wstring visible;
+    visible.reserve(text.size());
+    for (wchar_t c : text) {
+        if (c != L'\r' && c != L'\n') {
+            visible += c;
+        }
+    }
+    const std::string utf8 = toUtf8(visible);
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
     int width = 0;
     int height = 0;

@@ -149,12 +149,12 @@ public:
     DrawMode drawMode() const { return mode; }
 
     // One line of text with the top-left corner of its cell at (x, y); not clipped except by
-    // the area. Line feeds are not interpreted.
+    // the area. Line feeds in it draw nothing.
     void drawText(int x, int y, std::wstring_view text);
     // Text laid out in the rectangle: lines break at line feeds (CR, LF, CR LF, LF CR) and, with
     // TEXT_WORD_WRAP, at blanks before a word that would pass the right edge (a word longer
-    // than the line is broken where it does not fit). Clipped to the rectangle unless
-    // TEXT_NO_CLIP. Returns the height of the text drawn.
+    // than the line stands alone on its line). TEXT_SINGLE_LINE keeps the text on one line.
+    // Clipped to the rectangle unless TEXT_NO_CLIP. Returns the height of the text drawn.
     int drawTextInRect(const Rect& rect, std::wstring_view text, unsigned format);
     // Width and height of one line of text in the current font.
     Size textExtent(std::wstring_view text) const;

@@ -378,6 +378,74 @@ TEST(DrawText, WrappedTextBreaksAtBlanks) {
     EXPECT_EQ(std::memcmp(bitmap->pixels, reference->pixels, bitmap->imageSize), 0);
 }
 
+// Draws text with the given font into a fresh bitmap.
+std::unique_ptr<Bitmap> rendered(const Font& font, const wchar_t* text, unsigned format = 0,
+                                 Rect rect = Rect{0, 0, 160, 60}) {
+    auto bitmap = createBitmapOfDepth(160, 60, 16);
+    auto dc = createDrawingContext(*bitmap);
+    dc->selectFont(font);
+    dc->setTextColour(0xFFFFFF);
+    dc->setBackgroundMode(BackgroundMode::Transparent);
+    dc->drawTextInRect(rect, text, format);
+    return bitmap;
+}
+
+bool samePixels(const Bitmap& a, const Bitmap& b) {
+    return a.imageSize == b.imageSize && std::memcmp(a.pixels, b.pixels, a.imageSize) == 0;
+}
+
+TEST(DrawText, ArialIsLiberationSansAndStylesChangeTheGlyphs) {
+    const wchar_t* text = L"Quarnet 123";
+    const auto arial = rendered(createFont(18, 400, false, false, L"Arial"), text);
+    EXPECT_TRUE(samePixels(*arial, *rendered(createFont(18, 400, false, false, nullptr), text)));
+    EXPECT_TRUE(
+        samePixels(*arial, *rendered(createFont(18, 400, false, false, L"Liberation Sans"), text)));
+    EXPECT_FALSE(
+        samePixels(*arial, *rendered(createFont(18, 400, false, false, L"Liberation Mono"), text)));
+    EXPECT_FALSE(samePixels(*arial, *rendered(createFont(18, 700, false, false, nullptr), text)));
+    EXPECT_FALSE(samePixels(*arial, *rendered(createFont(18, 400, true, false, nullptr), text)));
+    const auto underlined = rendered(createFont(18, 400, false, true, nullptr), text);
+    EXPECT_FALSE(samePixels(*arial, *underlined));
+    // The underline adds ink below the text without moving the glyphs above it.
+    EXPECT_GE(inkBox(*underlined, 0).bottom, inkBox(*arial, 0).bottom);
+}
+
+TEST(DrawText, EveryLineFeedPairEndsOneLine) {
+    auto bitmap = createBitmapOfDepth(100, 100, 16);
+    auto dc = createDrawingContext(*bitmap);
+    dc->selectFont(createFont(12, 400, false, false, nullptr));
+    const int line = dc->fontMetrics().height;
+    struct Case {
+        const wchar_t* text;
+        int lines;
+    };
+    const Case cases[] = {{L"a\n\rb", 2}, {L"a\r\nb", 2}, {L"a\n\nb", 3}, {L"a\rb\nc", 3}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(dc->drawTextInRect(Rect{0, 0, 100, 100}, c.text, TEXT_LEFT), c.lines * line);
+    }
+    // A single-line layout keeps the whole text on one line.
+    std::memset(bitmap->pixels, 0, bitmap->imageSize);
+    dc->setTextColour(0xFFFFFF);
+    dc->setBackgroundMode(BackgroundMode::Transparent);
+    EXPECT_EQ(dc->drawTextInRect(Rect{0, 0, 100, 100}, L"a\nb", TEXT_SINGLE_LINE), line);
+    dc->drawText(0, 50, L"c\nd");
+    EXPECT_EQ(inkedRowRuns(*bitmap).size(), 2u);
+    EXPECT_LE(inkBox(*bitmap, 0).bottom, 50 + line);
+}
+
+TEST(DrawText, SingleLineTextCanBeCentredOrPutAtTheBottom) {
+    const Font font = createFont(12, 400, false, false, nullptr);
+    const Rect rect{0, 0, 160, 60};
+    const InkBox top = inkBox(*rendered(font, L"Menu", TEXT_SINGLE_LINE, rect), 0);
+    const InkBox middle =
+        inkBox(*rendered(font, L"Menu", TEXT_SINGLE_LINE | TEXT_VCENTRE, rect), 0);
+    const InkBox bottom = inkBox(*rendered(font, L"Menu", TEXT_SINGLE_LINE | TEXT_BOTTOM, rect), 0);
+    EXPECT_LT(top.bottom, 14);
+    EXPECT_NEAR((middle.top + middle.bottom) / 2, 30, 3);
+    EXPECT_GT(bottom.top, 45);
+    EXPECT_LE(bottom.bottom, 60);
+}
+
 TEST(DrawText, TextInARectangleIsClippedUnlessAskedNot) {
     auto bitmap = createBitmapOfDepth(100, 30, 16);
     auto dc = createDrawingContext(*bitmap);
