@@ -90,8 +90,17 @@ struct SpanContext {
 // Texturing of a span: none, a texture without mask, or a mask (with or without texture).
 enum { TEX_NONE, TEX_PLAIN, TEX_MASKED };
 
+// A pseudo detail level for spans that lie wholly beyond the fog: every pixel is the fog colour.
+constexpr int LEVEL_FOG_ONLY = 0;
+
 using SpanFunction = std::uint64_t (*)(const SpanContext&, std::uint8_t*, std::uint32_t*, int,
                                        const std::uint32_t*, const std::uint32_t*);
+
+struct SpanFunctions {
+    SpanFunction fogged = nullptr;
+    SpanFunction clear = nullptr;
+    SpanFunction solid = nullptr;
+};
 
 template <class P> struct Filler {
     using C = PixelChannels<P>;
@@ -139,7 +148,7 @@ template <class P> struct Filler {
         const int xPitch = ctx.xPitch;
         std::uint32_t z = a[IZ], s = a[IS], t = a[IT], u = a[IU], v = a[IV];
         const std::uint32_t dz = dx[IZ], ds = dx[IS], dt = dx[IT], du = dx[IU], dv = dx[IV];
-        const bool lightPerPixel = !m.flat && LEVEL != 1 && LEVEL != 4;
+        const bool lightPerPixel = !m.flat && LEVEL >= 2 && LEVEL != 4;
         std::uint64_t written = 0;
         for (int i = 0; i < count; ++i, pixel += xPitch, z += dz, s += ds, t += dt) {
             std::uint32_t texel = m.base;
@@ -167,7 +176,9 @@ template <class P> struct Filler {
             if (lightPerPixel)
                 index = static_cast<int>(((s >> 18) & 63) + ((t >> 12) & (63 << 6)));
             std::uint32_t color;
-            if constexpr (LEVEL == 1) {
+            if constexpr (LEVEL == LEVEL_FOG_ONLY) {
+                color = face.fogColor; // the whole span lies beyond the fog's back distance
+            } else if constexpr (LEVEL == 1) {
                 color = texel;
             } else if constexpr (LEVEL == 2) {
                 const std::uint32_t L = diffuse[index];
@@ -234,15 +245,25 @@ template <class P> struct Filler {
         }
     }
 
-    static SpanFunction choose(const MaterialState& m, const FaceColors& face) {
+    static SpanFunction choose(const MaterialState& m, const FaceColors& face, bool fog) {
         if (face.fast)
             return &fast;
         if (!m.textured)
-            return face.fog ? byLevel<true, TEX_NONE>(m.level) : byLevel<false, TEX_NONE>(m.level);
+            return fog ? byLevel<true, TEX_NONE>(m.level) : byLevel<false, TEX_NONE>(m.level);
         if (m.opacity == nullptr)
-            return face.fog ? byLevel<true, TEX_PLAIN>(m.level)
-                            : byLevel<false, TEX_PLAIN>(m.level);
-        return face.fog ? byLevel<true, TEX_MASKED>(m.level) : byLevel<false, TEX_MASKED>(m.level);
+            return fog ? byLevel<true, TEX_PLAIN>(m.level) : byLevel<false, TEX_PLAIN>(m.level);
+        return fog ? byLevel<true, TEX_MASKED>(m.level) : byLevel<false, TEX_MASKED>(m.level);
+    }
+
+    // The fillers of one face: with fog, for spans wholly in front of the fog, and for spans
+    // wholly beyond it (only the mask still matters there).
+    static SpanFunctions chooseAll(const MaterialState& m, const FaceColors& face) {
+        SpanFunctions f;
+        f.fogged = choose(m, face, face.fog);
+        f.clear = choose(m, face, false);
+        f.solid = m.opacity != nullptr ? &general<LEVEL_FOG_ONLY, false, TEX_MASKED>
+                                       : &general<LEVEL_FOG_ONLY, false, TEX_NONE>;
+        return f;
     }
 };
 
@@ -506,8 +527,28 @@ void TriangleRasterizer::drawFace(const Face3D& face) {
     context.diffuse = lights_->diffuse.data();
     context.specular = lights_->specular.data();
     context.xPitch = target_.xPitch;
-    const SpanFunction spanFunction = is16 ? Filler<std::uint16_t>::choose(material_, colors)
-                                           : Filler<std::uint32_t>::choose(material_, colors);
+    const SpanFunctions spanFunctions = is16 ? Filler<std::uint16_t>::chooseAll(material_, colors)
+                                             : Filler<std::uint32_t>::chooseAll(material_, colors);
+    // Depths (16.16) from which a pixel is fogged, and from which it is all fog colour.
+    const std::int64_t fogFrom = (static_cast<std::int64_t>(fog_.front) + 1) << 16;
+    const std::int64_t fogFull = (static_cast<std::int64_t>(std::max(fog_.front, fog_.back)) + 1)
+                                 << 16;
+    // The filler for a span: depth is linear along it, so its two ends bound every pixel's.
+    auto spanFunctionFor = [&](std::uint32_t z0, int count) {
+        if (!colors.fog)
+            return spanFunctions.clear;
+        const std::int64_t first = z0;
+        const std::int64_t last =
+            first + static_cast<std::int64_t>(static_cast<std::int32_t>(f.dx[IZ])) * (count - 1);
+        const std::int64_t lo = std::min(first, last), hi = std::max(first, last);
+        if (lo < 0 || hi > 0xFFFFFFFFll)
+            return spanFunctions.fogged; // the depth wraps along the span
+        if (hi < fogFrom)
+            return spanFunctions.clear;
+        if (lo >= fogFull)
+            return spanFunctions.solid;
+        return spanFunctions.fogged;
+    };
 
     auto fillRows = [&](std::int64_t start, std::int64_t end) {
         for (std::int64_t y = start; y < end; ++y) {
@@ -527,7 +568,8 @@ void TriangleRasterizer::drawFace(const Face3D& face) {
                 std::uint32_t* depthRow =
                     depth_->data() + static_cast<std::size_t>(y) * clipWidth_ + xs;
                 const int count = static_cast<int>(xe - xs);
-                pixelsWritten_ += spanFunction(context, row, depthRow, count, a, f.dx);
+                pixelsWritten_ +=
+                    spanFunctionFor(a[IZ], count)(context, row, depthRow, count, a, f.dx);
             }
             f.xl += f.dxl;
             f.xr += f.dxr;
