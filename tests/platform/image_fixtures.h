@@ -8,8 +8,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace qn::imagetest {
@@ -34,9 +34,14 @@ inline void set32(Bytes& out, size_t at, uint32_t v) {
 class ImageFolder {
 public:
     ImageFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qn_image_XXXXXX");
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            root = pattern;
+        // A fresh name: tests of several executables may run at the same time.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            root = std::filesystem::temp_directory_path() /
+                   ("qn_image_" + std::to_string(random()) + "_" + std::to_string(attempt));
+            if (std::filesystem::create_directory(root)) {
+                return;
+            }
         }
     }
     ~ImageFolder() {
