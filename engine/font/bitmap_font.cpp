@@ -23,8 +23,9 @@ BitmapFont::~BitmapFont() = default;
 void BitmapFont::init(int columns, int rows, int caseConvertion, int startCode,
                       uint32_t transparentColor) {
     // The loader never makes a font without cells; one cell stands in so nothing divides by 0.
-    columns_ = columns < 1 ? 1 : columns;
-    rows_ = rows < 1 ? 1 : rows;
+    // At most one cell per pixel row or column, so the cell count cannot overflow.
+    columns_ = columns < 1 ? 1 : (columns > 16384 ? 16384 : columns);
+    rows_ = rows < 1 ? 1 : (rows > 16384 ? 16384 : rows);
     caseConvertion_ = caseConvertion;
     startCode_ = startCode;
     cellCount_ = columns_ * rows_;

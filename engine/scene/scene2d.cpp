@@ -71,6 +71,10 @@ void QuadPainter::paint(float seconds) {
                     // The group's origin is the view's centre; scene y points up.
                     double sx = cx + std::trunc(x * factor);
                     double sy = cy - std::trunc(y * factor);
+                    if (!std::isfinite(sx) || !std::isfinite(sy)) {
+                        valid = false;
+                        break;
+                    }
                     corners[k].x = static_cast<int>(std::clamp(sx, -65536.0, 65536.0));
                     corners[k].y = static_cast<int>(std::clamp(sy, -65536.0, 65536.0));
                     corners[k].u = vertex.u;

@@ -9,6 +9,18 @@
 
 namespace qn {
 
+namespace {
+
+// A screen coordinate or depth from a real number that may be huge or not a number at all.
+int clampToInt(double value, double low, double high) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    return static_cast<int>(std::clamp(value, low, high));
+}
+
+} // namespace
+
 void ModelScenePainter::attachView(const SceneView& view) {
     ScenePainter::attachView(view);
     Canvas* canvas = scene_.canvas;
@@ -94,9 +106,9 @@ bool Scene3D::project(float x, float y, float z, Projection& out) {
     // Clamped before the conversion: a point far to the side must not overflow an int.
     double sx = camera.halfWidth() + std::trunc(static_cast<double>(out.scale) * point.x);
     double sy = camera.halfHeight() - std::trunc(static_cast<double>(out.scale) * point.y);
-    out.screenX = static_cast<int>(std::clamp(sx, -4096.0, 4095.0));
-    out.screenY = static_cast<int>(std::clamp(sy, -4096.0, 4095.0));
-    out.depth = static_cast<int>(std::clamp(static_cast<double>(point.z), -2e9, 2e9));
+    out.screenX = clampToInt(sx, -4096.0, 4095.0);
+    out.screenY = clampToInt(sy, -4096.0, 4095.0);
+    out.depth = clampToInt(point.z, -2e9, 2e9);
     return true;
 }
 

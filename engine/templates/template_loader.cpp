@@ -248,9 +248,9 @@ void TemplateLoader::buildScene(const std::wstring& key, const ItemMap& items,
         scene->y = clampSide(scaleRound(items.getInt(L"y", 0)));
         // A negative size would mean the whole bitmap to the pixel operations: no area instead.
         scene->width = std::clamp(templateSize(text(items, L"width"), canvasWidth, canvasWidth), 0,
-                                  TEMPLATE_MAX_SIDE);
+                                  TEMPLATE_MAX_SCENE_SIDE);
         scene->height = std::clamp(templateSize(text(items, L"height"), canvasHeight, canvasHeight),
-                                   0, TEMPLATE_MAX_SIDE);
+                                   0, TEMPLATE_MAX_SCENE_SIDE);
         scene->bkgColor = items.getColor(L"bkgColor", -1);
         if (has(items, L"bkgTexture")) {
             scene->bkgTexture = canvas_.textures_->load(canvas_.templateFolder_,

@@ -13,8 +13,10 @@ class Scene;
 
 // Most objects one "number" item may create; larger counts are cut with a message.
 constexpr int TEMPLATE_MAX_COPIES = 1024;
-// Largest scene or sprite side a template may ask for, in pixels after scaling.
+// Largest node side or position a template may ask for, in pixels after scaling.
 constexpr int TEMPLATE_MAX_SIDE = 16384;
+// Largest scene side (a 3D scene keeps a depth buffer of its size: at most 64 MiB).
+constexpr int TEMPLATE_MAX_SCENE_SIDE = 4096;
 
 // A "width"/"height" scene size: an int (scaleRound) or an int followed by '%' of the canvas
 // dimension. Empty or absent text gives the default.

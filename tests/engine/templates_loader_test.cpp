@@ -96,7 +96,7 @@ TEST_F(TemplateLoaderTest, ScenesWithTheirKeys) {
 
     Scene* bad = canvas().findScene(L"bad");
     EXPECT_EQ(bad->width, 0);
-    EXPECT_EQ(bad->height, TEMPLATE_MAX_SIDE);
+    EXPECT_EQ(bad->height, TEMPLATE_MAX_SCENE_SIDE);
 }
 
 TEST_F(TemplateLoaderTest, SpriteKeysAndDefaults) {
@@ -387,6 +387,55 @@ TEST_F(TemplateLoaderTest, CanvasGoesWithItsControlsAlive) {
     ASSERT_NE(canvas().findChild(3), nullptr);
     canvas_.reset();
     EXPECT_TRUE(parent_->children().empty());
+}
+
+TEST_F(TemplateLoaderTest, HostileEntriesGetDefaultsAndLimits) {
+    writeBmp("p.bmp", 4, 4, [](int, int) { return 0xFFFFFFu; });
+    std::string longText(3000, 'x');
+    std::string messages = capturedMessages([&] {
+        ASSERT_TRUE(load(
+            "s=type:SceneSprite, x:2147483647, y:-2147483648, width:99999999999%, height:nan\n"
+            "w=type:Scene3D, width:1000000, height:-5, frontClip:nan\n"
+            "f2=type:Scene2D\n"
+            "a=type:Sprite, container:s, x:2147483647, width:-2147483648, textSize:2147483647, "
+            "textWeight:-5, clipW:99999, texture:p.bmp, text:" +
+            longText +
+            "\n"
+            "g=type:Group2D, container:f2, texture:p.bmp, scale:nan\n"
+            "h=type:Group2D, container:f2, texture:p.bmp, scale:1e38\n"
+            "font=type:BitmapFont, bitmap:p.bmp, columns:2147483647, rows:2147483647\n"
+            "d=type:Light, container:w, dir:(0;0;0)\n"
+            "fog=type:Fog, container:w, front:5, back:5\n"
+            "snd=type:WaveSound, src:..\\..\\nothing.wav\n"
+            "lod=type:LOD, container:a, model:(((\n"
+            "m=type:Group3D, container:w, model:missing.3ds, number:2\n"
+            "=type:Sprite\n"
+            "t=type:\n"));
+    });
+    Scene* s = canvas().findScene(L"s");
+    EXPECT_EQ(s->x, TEMPLATE_MAX_SIDE);
+    EXPECT_EQ(s->y, -TEMPLATE_MAX_SIDE);
+    EXPECT_EQ(s->width, TEMPLATE_MAX_SCENE_SIDE);
+    EXPECT_EQ(s->height, 0); // no digits read as 0
+    auto* w = static_cast<Scene3D*>(canvas().findScene(L"w"));
+    EXPECT_EQ(w->width, TEMPLATE_MAX_SCENE_SIDE);
+    EXPECT_EQ(w->height, 8);
+    Sprite* a = sprite(L"a");
+    ASSERT_NE(a, nullptr);
+    // The properties line limit cut the text; the sprite holds what was read.
+    EXPECT_GT(a->getText().size(), 1000u);
+    EXPECT_EQ(a->textWeight, -5);
+    ASSERT_NE(canvas().getBitmapFont(L"font"), nullptr);
+    EXPECT_EQ(canvas().getBitmapFont(L"font")->cellWidth(), 0);
+    EXPECT_EQ(w->nodeCount(), 0); // the model file is not there
+    w->prepare(true);
+    Projection p;
+    EXPECT_TRUE(w->project(0, 0, 0, p));
+    // All of it draws without failing.
+    canvas().draw(true);
+    canvas().getBitmapFont(L"font")->drawInRect(*canvas().backBufferBitmap(), 0, 0, 100, 100,
+                                                L"abc def", 16, 1);
+    EXPECT_TRUE(canvas().customTypes.empty());
 }
 
 TEST(ControlStyles, PerType) {
