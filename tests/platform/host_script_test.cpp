@@ -10,20 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace qn {
 namespace {
 
 std::string makeTempFolder() {
-    char pattern[] = "/tmp/qn-script-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    EXPECT_NE(made, nullptr);
-    return made != nullptr ? made : "/tmp";
+    return testing::makeTempFolder("qn-script").string();
 }
 
 void writeFile(const std::string& path, const std::string& text) {
@@ -155,8 +151,7 @@ protected:
     }
     void TearDown() override {
         HeadlessFixture::TearDown();
-        std::string command = "rm -rf '" + folder + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::filesystem::remove_all(folder);
     }
     std::string script;
     std::string folder;
@@ -285,8 +280,7 @@ TEST(ScriptPlayerTest, AContinuedChainGoesOnAfterTheLastLoggedStep) {
     EXPECT_NE(afterMenu.find("instance 3 capture two.png\n"), std::string::npos) << afterMenu;
     EXPECT_EQ(readFile(folder + "/two.png").substr(1, 3), "PNG");
     stopHost(0);
-    std::string command = "rm -rf '" + folder + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::filesystem::remove_all(folder);
 }
 
 class ScriptStallTest : public ScriptRunTest {

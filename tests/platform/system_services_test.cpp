@@ -2,15 +2,16 @@
 #include "platform/core/path.h"
 #include "platform/host/host.h"
 #include "platform/system/system.h"
+#include "tests/platform/window_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qn {
 namespace {
@@ -54,11 +55,16 @@ TEST_F(SystemTest, ThirtyTwoBitScreensAreAsked) {
 TEST_F(SystemTest, AvailableMemoryIsMemAvailableInBytes) {
     start({});
     std::uint64_t bytes = availablePhysicalMemory();
-    long pages = sysconf(_SC_PHYS_PAGES);
-    long pageSize = sysconf(_SC_PAGESIZE);
+    std::ifstream meminfo("/proc/meminfo");
+    std::string name;
+    std::uint64_t total = 0;
+    while (meminfo >> name && name != "MemTotal:") {
+        meminfo.ignore(1 << 10, '\n');
+    }
+    meminfo >> total;
     EXPECT_GT(bytes, 1u << 20);
     EXPECT_EQ(bytes % 1024u, 0u);
-    EXPECT_LE(bytes, static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize));
+    EXPECT_LE(bytes, total * 1024u);
 }
 
 TEST_F(SystemTest, TheProgramFolderIsTheExecutablesFolderInSystemForm) {
@@ -74,40 +80,36 @@ TEST_F(SystemTest, TheProgramFolderIsTheExecutablesFolderInSystemForm) {
 }
 
 TEST_F(SystemTest, ADataFolderStandsWhereTheResourcesBesideTheProgramWouldBe) {
-    char pattern[] = "/tmp/qn-data-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string data = std::string(pattern) + "/Resources";
-    ASSERT_EQ(mkdir(data.c_str(), 0755), 0);
+    std::string pattern = testing::makeTempFolder("qn-data").string();
+    std::string data = pattern + "/Resources";
+    ASSERT_TRUE(std::filesystem::create_directory(data));
     std::string program = "quarnet";
     const char* args[] = {program.c_str(), "--headless", "--data-dir", data.c_str()};
     ASSERT_EQ(startHost(4, const_cast<char**>(args)), 0);
     std::wstring resources = programFolder() + L"..\\resources\\";
     normalizePath(resources);
-    std::wstring expected(pattern, pattern + std::strlen(pattern));
+    std::wstring expected(pattern.begin(), pattern.end());
     for (wchar_t& c : expected) {
         c = c == L'/' ? L'\\' : c;
     }
     EXPECT_EQ(resources, expected + L"\\resources\\");
     EXPECT_EQ(executableName(), L"qn_tests_platform"); // the module itself stays as it is
     stopHost(0);
-    rmdir(data.c_str());
     // A data folder of another name cannot stand for the resources folder.
-    std::string other = std::string(pattern) + "/mydata";
-    ASSERT_EQ(mkdir(other.c_str(), 0755), 0);
+    std::string other = pattern + "/mydata";
+    ASSERT_TRUE(std::filesystem::create_directory(other));
     const char* wrong[] = {program.c_str(), "--headless", "--data-dir", other.c_str()};
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(startHost(4, const_cast<char**>(wrong)), HOST_USAGE_ERROR);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("must be named 'resources'"),
               std::string::npos);
-    rmdir(other.c_str());
-    rmdir(pattern);
+    std::filesystem::remove_all(pattern);
 }
 
 TEST_F(SystemTest, ThePersonalFolderIsTheUsersCacheFolder) {
     start({});
-    char pattern[] = "/tmp/qn-cache-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string cache = std::string(pattern) + "/deep/cache";
+    std::string pattern = testing::makeTempFolder("qn-cache").string();
+    std::string cache = pattern + "/deep/cache";
     const char* oldCache = std::getenv("XDG_CACHE_HOME");
     std::string saved = oldCache != nullptr ? oldCache : "";
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
@@ -117,11 +119,10 @@ TEST_F(SystemTest, ThePersonalFolderIsTheUsersCacheFolder) {
         c = c == L'/' ? L'\\' : c;
     }
     EXPECT_EQ(folder, expected);
-    struct stat info {};
-    EXPECT_EQ(stat(cache.c_str(), &info), 0); // made when missing
+    EXPECT_TRUE(std::filesystem::is_directory(cache)); // made when missing
     // Without the variable: ~/.cache.
     unsetenv("XDG_CACHE_HOME");
-    std::string home = std::string(pattern) + "/home";
+    std::string home = pattern + "/home";
     const char* oldHome = std::getenv("HOME");
     std::string savedHome = oldHome != nullptr ? oldHome : "";
     setenv("HOME", home.c_str(), 1);
@@ -132,8 +133,7 @@ TEST_F(SystemTest, ThePersonalFolderIsTheUsersCacheFolder) {
         setenv("XDG_CACHE_HOME", saved.c_str(), 1);
     }
     EXPECT_TRUE(specialFolderPath(2).empty());
-    std::string command = "rm -rf '" + std::string(pattern) + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::filesystem::remove_all(pattern);
 }
 
 TEST_F(SystemTest, TheOemTextAndVersionAreTheEmulatorsOwn) {

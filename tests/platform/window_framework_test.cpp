@@ -9,8 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <unistd.h>
+#include <filesystem>
 
 namespace qn {
 namespace {
@@ -143,14 +142,12 @@ class InstanceTest : public HeadlessFixture {
 protected:
     void adjust(HostOptions& options) override {
         options.instanceTest = true;
-        char pattern[] = "/tmp/qn-instance-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        folder = testing::makeTempFolder("qn-instance").string();
         options.captureDir = std::wstring(folder.begin(), folder.end());
     }
     void TearDown() override {
         HeadlessFixture::TearDown();
-        rmdir(folder.c_str());
+        std::filesystem::remove_all(folder);
     }
     std::string folder;
 };

@@ -6,10 +6,24 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace qn::testing {
+
+// A new empty folder under the system's temporary folder.
+inline std::filesystem::path makeTempFolder(const std::string& prefix) {
+    std::random_device random;
+    for (;;) {
+        std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(random()));
+        if (std::filesystem::create_directory(folder)) {
+            return folder;
+        }
+    }
+}
 
 // A headless host on the virtual clock, and a clean window system, for each test.
 class HeadlessFixture : public ::testing::Test {
