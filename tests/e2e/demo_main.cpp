@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -187,17 +187,12 @@ int runDemo() {
 
 // Descriptors beyond the standard streams, not counting the one that lists them.
 int inheritedDescriptors() {
-    DIR* folder = opendir("/proc/self/fd");
-    if (folder == nullptr) {
-        return 0;
-    }
     int count = 0;
-    while (dirent* entry = readdir(folder)) {
-        int fd = std::atoi(entry->d_name);
-        count += entry->d_name[0] != '.' && fd > 2 && fd != dirfd(folder) ? 1 : 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        count += std::atoi(entry.path().filename().c_str()) > 2 ? 1 : 0;
     }
-    closedir(folder);
-    return count;
+    return count > 0 ? count - 1 : 0;
 }
 
 int main(int argc, char** argv) {
