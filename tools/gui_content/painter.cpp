@@ -242,6 +242,21 @@ void drawGradientText(cairo_t* cr, const std::string& text, double x, double y,
     cairo_pattern_destroy(p);
 }
 
+bool savePng(const std::string& path, const RasterImage& image) {
+    if (image.width <= 0 || image.height <= 0)
+        return false;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width, image.height);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            *reinterpret_cast<uint32_t*>(data + y * stride + x * 4) = image.at(x, y);
+    cairo_surface_mark_dirty(s);
+    bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(s);
+    return ok;
+}
+
 void releaseDrawingCaches() {
     pango_cairo_font_map_set_default(nullptr);
     cairo_debug_reset_static_data();

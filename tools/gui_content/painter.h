@@ -88,6 +88,9 @@ void drawGradientText(cairo_t* cr, const std::string& text, double x, double y,
 // pools), so leak checkers see only real leaks. Drawing may start again afterwards.
 void releaseDrawingCaches();
 
+// Writes the picture as a PNG file; false when it cannot be written.
+bool savePng(const std::string& path, const RasterImage& image);
+
 // Bilinear resample of a picture to a new size.
 RasterImage resample(const RasterImage& image, int width, int height);
 
