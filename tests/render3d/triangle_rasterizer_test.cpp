@@ -250,6 +250,37 @@ TEST(TriangleRasterizer, LinesAreDepthTestedAndClipped) {
     EXPECT_EQ(w.pixel(1, 5), 0u);
 }
 
+TEST(TriangleRasterizer, EdgeMaskDrawsChosenEdgesAndFillsOnlyWithTheFillBit) {
+    struct Case {
+        int mask;
+        bool temporary;
+        bool edgeAB, edgeBC, filled;
+    };
+    const Case cases[] = {
+        {EDGE_BC, false, false, true, false},
+        {EDGE_AB | EDGE_FILL, false, true, false, true},
+        {EDGE_AB, true, false, false, false}, // faces made by clipping draw no edges
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        RasterFixture r(8, 8, 32);
+        r.material.edgeMask = c.mask;
+        r.material.color = 0x00FF00;
+        // a (0, 0) - b (0, 7): column 0; b - c (7, 7): row 7; the fill lies between.
+        const int a = r.vertex(0, 0), b = r.vertex(0, 7), cc = r.vertex(7, 7);
+        Face3D f;
+        f.a = a;
+        f.b = b;
+        f.c = cc;
+        f.owner = &r.mesh;
+        f.temporary = c.temporary ? 1 : 0;
+        r.rasterizer.drawFace(f);
+        EXPECT_EQ(r.pixel(0, 3) == 0x00FF00u, c.edgeAB || c.filled);
+        EXPECT_EQ(r.pixel(4, 7) == 0x00FF00u, c.edgeBC);
+        EXPECT_EQ(r.pixel(1, 5) == 0x00FF00u, c.filled);
+    }
+}
+
 TEST(TriangleRasterizer, HugeCoordinatesStayInsideTheTarget) {
     RasterFixture r(8, 8, 16);
     r.triangle(r.vertex(-4096, -4096, 1), r.vertex(4095, -4096, 60000),
