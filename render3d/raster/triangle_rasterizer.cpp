@@ -43,6 +43,7 @@ struct MaterialState {
 };
 
 MaterialState material_; // the per-face state block shared by both fillers (single thread)
+const void* materialLoadedBy = nullptr; // the rasteriser whose material material_ holds
 
 // Shift of a row of `rowPixels` when it is a power of two at least `width`; -1 otherwise.
 int rowShiftFor(const TexelImage& t) {
@@ -318,6 +319,7 @@ void TriangleRasterizer::beginFrame(const LightTables* lights, DepthBuffer* dept
 
 void TriangleRasterizer::loadMaterial(const Material3D& material) {
     current_ = &material;
+    materialLoadedBy = this;
     MaterialState& m = material_;
     m = MaterialState{};
     const int bpp = target_.bitsPerPixel == 16 ? 16 : 32;
@@ -430,7 +432,8 @@ void TriangleRasterizer::drawFace(const Face3D& face) {
     if (!p[0] || !p[1] || !p[2])
         return;
     const Material3D& mat = *mesh->material;
-    if (current_ != &mat)
+    // Several rasterisers share the state block: reload when another one used it last.
+    if (current_ != &mat || materialLoadedBy != this)
         loadMaterial(mat);
 
     if (!mat.wireframe && mat.edgeMask != 0) {
