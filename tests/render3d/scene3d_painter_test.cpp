@@ -310,6 +310,24 @@ TEST(Scene3DPainter, TransparentFacesDrawFarthestFirstWhenSorted) {
     }
 }
 
+TEST(Scene3DPainter, DetailLevelChosenByDepth) {
+    for (float segment : {20.0f, 5.0f}) {
+        SCOPED_TRACE(segment);
+        Scene s;
+        Group3D* g = s.chip(2, 0, 0, 0, 0xFF0000);
+        Chip3DSettings far;
+        Chip3D level(far);
+        level.setDetailLevel(1);
+        level.materials[0]->name = L"far";
+        level.materials[0]->color = 0x0000FF;
+        Group3D* levels[] = {&level};
+        g->setDetailLevels(levels, 1, segment);
+        s.paint();
+        // Depth 10: below one segment of 20 the model's own mesh; 10 / 5 - 1 = 1 -> level 0.
+        EXPECT_EQ(s.pixel(32, 32), segment > 10.0f ? 0xFF0000u : 0x0000FFu);
+    }
+}
+
 TEST(Scene3DPainter, HugeCoordinatesStayInsideTheTarget) {
     Scene s;
     s.add(face(at(-1e6f, 0, 0), at(1e6f, 1e6f, 0), at(0, -1e6f, 1)));
