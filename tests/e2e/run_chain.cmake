@@ -1,12 +1,19 @@
 # Runs a chain of instances twice with the same script and compares what they captured.
 # EXE, SCRIPT, OUT, ARGS, CAPTURES, REFERENCES come from the test. Each run has its own
 # per-user folder (XDG_CACHE_HOME), so runs side by side never share an extraction folder.
+# HOST is --headless unless the test asks for the SDL window (HOST=sdl).
+if(HOST STREQUAL "sdl")
+  set(HOST "")
+else()
+  set(HOST --headless)
+endif()
+
 function(run_once out)
   file(REMOVE_RECURSE ${out})
   file(MAKE_DIRECTORY ${out})
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env XDG_CACHE_HOME=${out}/cache
-      ${EXE} --headless --script ${SCRIPT} --capture-dir ${out} ${ARGS}
+      ${EXE} ${HOST} --script ${SCRIPT} --capture-dir ${out} ${ARGS}
     RESULT_VARIABLE result
     OUTPUT_VARIABLE output
     ERROR_VARIABLE errors
