@@ -43,6 +43,7 @@ RasterImage coverPicture() {
     paintRidge(cr, W, H, horizon + 2, 34, 0.018, 0x9A5A7A, 3, 0.85);
     paintRidge(cr, W, H, horizon + 6, 48, 0.013, 0x6A3A5E, 17, 1.0);
     paintRidge(cr, W, H, horizon + 12, 70, 0.009, 0x3E2446, 29, 1.0);
+    paintGround(p, horizon + 14, 0x5A3450, 0x1A0E20, 13);
     // Near canyon walls framing the river.
     cairo_move_to(cr, 0, 120);
     cairo_curve_to(cr, 30, 130, 44, 170, 62, 200);

@@ -314,9 +314,10 @@ RasterImage loadingPicture() {
     paintSky(cr, RACE_W, horizon, 0x0C2448, 0x4A7AB0, 0xF0C890);
     paintRidge(cr, RACE_W, RACE_H, horizon + 2, 40, 0.012, 0x5A7090, 21, 0.9);
     paintRidge(cr, RACE_W, RACE_H, horizon + 8, 60, 0.009, 0x2E4460, 22);
+    paintGround(p, horizon + 16, 0x3A5A48, 0x0C1A10, 31);
     paintPines(cr, 0, 110, horizon + 26, 34, 0x0E1C24, 23);
     paintPines(cr, 220, RACE_W, horizon + 26, 34, 0x0E1C24, 24);
-    paintRiver(cr, RACE_W, RACE_H, horizon + 18, 340, 0x0A1A30, 0xF8D8A8, 25);
+    paintRiver(cr, RACE_W, RACE_H, horizon + 18, 340, 0x0A2A40, 0xA8D0E8, 25);
     paintKayaker(cr, 170, 372, 1.5, 0xE8402A, 0x1A2430, -0.45, false);
     paintLogo(cr, RACE_W / 2.0, 26, 50);
     // The progress bar runs across the middle of the screen: give it a calm band.

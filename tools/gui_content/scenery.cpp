@@ -33,6 +33,38 @@ void paintRidge(cairo_t* cr, double w, double h, double baseY, double amplitude,
     cairo_fill(cr);
 }
 
+void paintGround(Painter& p, double topY, uint32_t far, uint32_t near, uint32_t seed) {
+    const int w = p.width(), h = p.height();
+    const int top = std::max(0, static_cast<int>(topY));
+    if (top >= h)
+        return;
+    RasterImage ground(w, h - top);
+    for (int y = top; y < h; ++y) {
+        // Perspective: the noise is stretched sideways and finer toward the horizon.
+        const double t = static_cast<double>(y - top) / std::max(1, h - top);
+        const double scale = 0.02 + 0.08 * (1 - t);
+        for (int x = 0; x < w; ++x) {
+            double n = fbm(x * scale * 0.6, y * scale * 2.2, seed, 4);
+            double patch = fbm(x * 0.015, y * 0.04, seed + 3, 2);
+            uint32_t c = mixColour(far, near, std::pow(t, 0.7));
+            c = mixColour(c, 0x000000, 0.35 * (1 - n));
+            c = mixColour(c, 0xFFFFFF, 0.08 * patch);
+            ground.at(x, y - top) = c;
+        }
+    }
+    cairo_t* cr = p.cr();
+    cairo_save(cr);
+    cairo_pattern_t* fade = cairo_pattern_create_linear(0, top, 0, top + 10);
+    addStop(fade, 0, 0x000000, 0.0);
+    addStop(fade, 1, 0x000000, 1.0);
+    cairo_push_group(cr);
+    p.drawImage(ground, 0, top, w, h - top);
+    cairo_pop_group_to_source(cr);
+    cairo_mask(cr, fade);
+    cairo_pattern_destroy(fade);
+    cairo_restore(cr);
+}
+
 void paintPines(cairo_t* cr, double x0, double x1, double baseY, double height, uint32_t colour,
                 uint32_t seed) {
     Lcg rng(seed);

@@ -27,6 +27,9 @@ void paintSky(cairo_t* cr, double w, double horizonY, uint32_t top, uint32_t mid
 // A ridge line of hills from baseY up by at most amplitude, filled down to the bottom.
 void paintRidge(cairo_t* cr, double w, double h, double baseY, double amplitude, double detail,
                 uint32_t colour, uint32_t seed, double alpha = 1.0);
+// Textured ground from topY to the bottom: colour runs from far to near, broken up by noise,
+// with a soft upper edge so it blends into the hills behind.
+void paintGround(Painter& p, double topY, uint32_t far, uint32_t near, uint32_t seed);
 // Pine silhouettes along a line.
 void paintPines(cairo_t* cr, double x0, double x1, double baseY, double height, uint32_t colour,
                 uint32_t seed);

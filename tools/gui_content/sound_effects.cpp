@@ -39,19 +39,24 @@ Track filmWind() {
     double gap = 0.085;
     for (int i = 0; i < 11 && at < 0.62; ++i) {
         mixInto(t, secondsToSamples(at), noiseHit(0.03, 3200 - i * 60, 2.2, 0.004, 10 + i),
-                0.9 - i * 0.03);
+                1.6 - i * 0.05);
+        mixInto(t, secondsToSamples(at), bell(900 + i * 20, 0.03, {1.0}, {0.4}, {0.006}), 0.6);
         at += gap;
         gap *= 0.88;
     }
     Track motor(secondsToSamples(0.7), 0.0f);
-    Biquad lp = Biquad::lowPass(700, 0.8);
+    // The motor: a low whir of filtered noise, gently pitched by a rising hum.
+    Biquad lp = Biquad::lowPass(420, 0.7);
+    Biquad whir = Biquad::bandPass(650, 1.5);
+    Noise noise(77);
     double ph = 0;
     for (size_t i = 0; i < motor.size(); ++i) {
         const double s = static_cast<double>(i) / SAMPLE_RATE;
         ph += (95 + 60 * s) / SAMPLE_RATE;
         ph -= std::floor(ph);
         double env = std::min(1.0, s / 0.05) * std::min(1.0, (0.7 - s) / 0.12);
-        motor[i] = static_cast<float>(lp.process(2 * ph - 1) * env * 0.25);
+        double v = lp.process(2 * ph - 1) * 0.35 + whir.process(noise.next()) * 0.8;
+        motor[i] = static_cast<float>(v * env * 0.12);
     }
     mixInto(t, 0, motor, 1.0);
     t.resize(secondsToSamples(0.74), 0.0f);
