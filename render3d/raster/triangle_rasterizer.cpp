@@ -183,12 +183,12 @@ template <class P> struct Filler {
                 color = texel;
             } else if constexpr (LEVEL == 2) {
                 const std::uint32_t L = diffuse[index];
-                color = m.textured ? C::modulate(L, texel)
-                                   : (m.flat ? face.flatColor : C::modulate(m.base, L));
+                color = TEX != TEX_NONE ? C::modulate(L, texel)
+                                        : (m.flat ? face.flatColor : C::modulate(m.base, L));
             } else if constexpr (LEVEL == 3) {
                 const std::uint32_t L = diffuse[index];
                 std::uint32_t b = m.flat ? face.flatColor : C::modulate(m.base, L);
-                if (m.textured)
+                if constexpr (TEX != TEX_NONE)
                     b = C::modulate(L, texel);
                 if (m.transparency > 0)
                     b = C::blend(b, old, m.transparency);
@@ -198,7 +198,7 @@ template <class P> struct Filler {
             } else {
                 const std::uint32_t L = diffuse[index];
                 std::uint32_t b = m.flat ? face.flatColor : C::modulate(m.base, L);
-                if (m.textured)
+                if constexpr (TEX != TEX_NONE)
                     b = C::blend(b, C::modulate(L, texel), m.textureStrength);
                 if (m.second != 0)
                     b = C::addSaturated(b, m.second);
