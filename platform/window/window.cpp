@@ -414,6 +414,14 @@ void Window::present(const Rect* area) {
         listener->paint();
     }
     presentBackBuffer(area);
+    // The handheld's windows never draw over their children: the controls lying on the
+    // picture just shown are drawn again on top of it.
+    std::vector<Window*> kids = childList;
+    for (Window* child : kids) {
+        if (child->isVisible() && isControlClass(child->windowClass)) {
+            child->paintNow(false, nullptr);
+        }
+    }
 }
 
 void Window::releaseContexts() {

@@ -199,6 +199,27 @@ TEST_F(ControlTest, ControlsAreDrawnWhiteWithADarkBorder) {
     EXPECT_EQ(screen.getPixel(50, 70), 0x000000u);
 }
 
+TEST_F(ControlTest, APresentedPictureLeavesTheControlsOnItShowing) {
+    // A buffered window whose back buffer covers its whole rectangle in red.
+    struct Picture : testing::RecordingWindow {
+        Picture() : RecordingWindow(L"picture", 0, true) { setStyle(WS_CHILD | WS_VISIBLE); }
+        void presentBackBuffer(const Rect*) override {
+            windowDrawingContext()->fillRect(Rect{0, 0, clientWidth(), clientHeight()},
+                                             createSolidBrush(0xFF0000));
+        }
+    } canvas;
+    ASSERT_TRUE(parent.addChild(canvas, 0, 0, 240, 320));
+    auto field = control(L"EDIT", L"", 5);
+    ASSERT_TRUE(canvas.addChild(*field, 20, 30, 80, 20));
+    canvas.present(nullptr);
+    Bitmap& screen = host().screenBitmap();
+    EXPECT_EQ(screen.getPixel(10, 10), 0xF80000u);
+    EXPECT_EQ(screen.getPixel(50, 40), 0xF8FCF8u);
+    field->show(false);
+    canvas.present(nullptr);
+    EXPECT_EQ(screen.getPixel(50, 40), 0xF80000u);
+}
+
 TEST_F(ControlTest, ALabelShowsItsTextInsideItsRectangle) {
     auto label = control(L"STATIC", L"Name", 8);
     parent.setBackgroundColour(0xFFFFFF);
