@@ -403,6 +403,10 @@ HardwareButtonCodes Canvas::hardwareButtons() const {
     return codes;
 }
 
+ModelCache* Canvas::getModelCache() {
+    return backend_ ? backend_->modelCache() : nullptr;
+}
+
 void Canvas::setScene3DBackend(std::unique_ptr<Scene3DBackend> backend) {
     backend_ = std::move(backend);
 }

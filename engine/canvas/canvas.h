@@ -17,6 +17,7 @@
 namespace qn {
 
 class BitmapFont;
+class ModelCache;
 class Node;
 class Scene;
 class Scene3DBackend;
@@ -127,6 +128,8 @@ public:
 
     // --- Caches
     TextureCache& getTextureCache() { return *textures_; }
+    // The 3D engine's model cache (none without a 3D backend).
+    ModelCache* getModelCache();
     SoundBank& getSoundBank() { return sounds_; }
     // The 3D engine: model cache, chips, detail levels and scene renderers (render3d by
     // default); none: no 3D models are built and 3D scenes draw nothing.

@@ -152,6 +152,8 @@ public:
         painter_.paint(seconds, frame);
     }
 
+    void setTransparentSort(bool on) override { painter_.setTransparentSort(on); }
+
     int depthAt(int x, int y) const override {
         if (viewWidth_ <= 0) {
             return -1;
@@ -228,6 +230,20 @@ public:
     void clearModels() override {
         cache_.clear();
         loader_.clear();
+    }
+
+    std::unique_ptr<ModelNode> wrapModel(std::unique_ptr<Group3D> model) override {
+        if (!model) {
+            return nullptr;
+        }
+        return std::make_unique<Render3DModelNode>(std::move(model));
+    }
+
+    ModelCache* modelCache() override { return &cache_; }
+
+    TextureLoader* textureLoader(TextureCache& textures) override {
+        loader_.use(textures);
+        return &loader_;
     }
 
 private:

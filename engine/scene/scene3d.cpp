@@ -69,6 +69,12 @@ Scene3DRenderer* Scene3D::renderer() const {
     return painter ? painter->renderer() : nullptr;
 }
 
+void Scene3D::setTransparentSort(bool on) {
+    if (Scene3DRenderer* r = renderer()) {
+        r->setTransparentSort(on);
+    }
+}
+
 void Scene3D::prepare(bool computeBounds) {
     if (camera.hasViewport() || !canvas) {
         return;

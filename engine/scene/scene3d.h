@@ -71,6 +71,8 @@ public:
     int depthAt(int x, int y) const;
 
     Scene3DRenderer* renderer() const;
+    // Transparent faces sorted far to near (on at creation); the river turns it off.
+    void setTransparentSort(bool on);
 
 private:
     bool prepared_ = false;

@@ -7,9 +7,12 @@
 
 namespace qn {
 
+class Group3D;
+class ModelCache;
 class ModelNode;
 class Scene3D;
 class TextureCache;
+class TextureLoader;
 
 // The keys of a "Group3D" template entry.
 struct Group3DEntry {
@@ -58,6 +61,8 @@ public:
     virtual void paint(Scene3D& scene, float seconds) = 0;
     // Depth buffer value at (x, y) >> 16, -1 outside or without a view.
     virtual int depthAt(int x, int y) const = 0;
+    // Whether transparent faces are sorted far to near (on at creation).
+    virtual void setTransparentSort(bool on) = 0;
 };
 
 // What the scene graph and the template loader need of the 3D engine: models through the model
@@ -75,6 +80,11 @@ public:
     virtual std::unique_ptr<Scene3DRenderer> createRenderer(Scene3D& scene) = 0;
     // Destroys every cached model (replacing load, tear-down).
     virtual void clearModels() = 0;
+    // A node for a model made by the application (river meshes, decorations).
+    virtual std::unique_ptr<ModelNode> wrapModel(std::unique_ptr<Group3D> model) = 0;
+    // The model cache, and the texture loader that feeds models from the canvas's textures.
+    virtual ModelCache* modelCache() = 0;
+    virtual TextureLoader* textureLoader(TextureCache& textures) = 0;
 };
 
 } // namespace qn

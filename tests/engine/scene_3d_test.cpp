@@ -1,7 +1,9 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/model_node.h"
 #include "engine/scene/scene3d.h"
+#include "engine/scene/scene3d_backend.h"
 #include "engine_test_support.h"
+#include "render3d/model/group3d.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,25 @@ TEST_F(Scene3DTest, ChipDrawsThroughTheRenderer) {
     Projection p;
     ASSERT_TRUE(scene.projectNode(*canvas().findNode(L"chip0"), p));
     EXPECT_EQ(p.screenX, 120);
+}
+
+TEST_F(Scene3DTest, ApplicationModelsJoinTheScene) {
+    Scene3D& scene = world();
+    ASSERT_NE(canvas().getModelCache(), nullptr);
+    auto model = std::make_unique<Group3D>();
+    model->matrix.setTranslation({1.0f, 0.0f, 0.0f});
+    std::unique_ptr<ModelNode> node = canvas().scene3DBackend()->wrapModel(std::move(model));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->kind, NODE_GROUP3D);
+    scene.addNode(L"boat", std::move(node));
+    scene.setTransparentSort(false);
+    scene.prepare(true);
+    Projection p;
+    ASSERT_TRUE(scene.projectNode(*scene.findNode(L"boat"), p));
+    EXPECT_EQ(p.screenX, 120 + 57);
+    std::unique_ptr<Node> copy = static_cast<ModelNode*>(scene.findNode(L"boat"))->cloneModel();
+    EXPECT_EQ(copy->name, L"boat");
+    EXPECT_EQ(canvas().scene3DBackend()->wrapModel(nullptr), nullptr);
 }
 
 TEST_F(Scene3DTest, WithoutABackendNoModelsAreBuilt) {
