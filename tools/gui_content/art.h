@@ -11,6 +11,8 @@ void addIntroArt(ContentSet& out);
 void addMenuArt(ContentSet& out);
 void addManualArt(ContentSet& out);
 void addRaceArt(ContentSet& out);
+// Hub slide k (0..4) drawn undistorted at the given size, caption included.
+RasterImage slideScene(int k, int width, int height);
 // Effects and music, 22050 Hz 16-bit mono.
 void addSoundEffects(ContentSet& out);
 void addMusic(ContentSet& out);

@@ -214,10 +214,12 @@ void finishBanner(cairo_t* cr, double W, double H) {
     cairo_stroke(cr);
 }
 
-RasterImage slide(int k) {
-    Painter p(SLIDE_VIEW_W, SLIDE_VIEW_H);
+} // namespace
+
+RasterImage slideScene(int k, int width, int height) {
+    Painter p(width, height);
     cairo_t* cr = p.cr();
-    const double W = SLIDE_VIEW_W, H = SLIDE_VIEW_H;
+    const double W = width, H = height;
     switch (k) {
     case 0:
         paintLandscape(cr, W, H,
@@ -268,7 +270,13 @@ RasterImage slide(int k) {
     setColour(cr, colours::CREAM, 0.9);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    return resample(p.opaque(), SLIDE_CELL_W, SLIDE_CELL_H);
+    return p.opaque();
+}
+
+namespace {
+
+RasterImage slide(int k) {
+    return resample(slideScene(k, SLIDE_VIEW_W, SLIDE_VIEW_H), SLIDE_CELL_W, SLIDE_CELL_H);
 }
 
 RasterImage introBackdrop() {

@@ -228,6 +228,7 @@ RasterImage manualBackdrop() {
 
 void addManualArt(ContentSet& out) {
     out.addJpeg(DIR + "manual_bkg.jpg", manualBackdrop(), 90);
+    out.addJpeg(DIR + "overview.jpg", slideScene(3, 216, 84), 90);
     makeTab(out, DIR + "tab_controls", "CONTROLS", 56, 20);
     makeTab(out, DIR + "tab_photos", "PHOTOS", 56, 20);
     makeTab(out, DIR + "tab_race", "RACE", 56, 20);
