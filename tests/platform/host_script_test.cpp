@@ -170,6 +170,8 @@ protected:
                  "type hi there\n"
                  "key Return\n"
                  "keydown HwA\n"
+                 "tap 120 130 right\n"
+                 "tap 121 131 middle\n"
                  "capture shot\n"
                  "wait 3\n"
                  "quit\n";
@@ -190,7 +192,7 @@ TEST_F(ScriptLoopTest, StepsBecomeMessagesAtTheirTimeAndTheRunIsLogged) {
     EXPECT_EQ(messageLoop(top), 0);
 
     // The child got the tap and the drag, captured from down to up, in its own coordinates.
-    ASSERT_EQ(child.mice.size(), 5u);
+    ASSERT_EQ(child.mice.size(), 9u);
     EXPECT_EQ(child.mice[0].message, static_cast<int>(WM_LBUTTONDOWN));
     EXPECT_EQ(child.mice[0].x, 10);
     EXPECT_EQ(child.mice[0].y, 20);
@@ -201,6 +203,14 @@ TEST_F(ScriptLoopTest, StepsBecomeMessagesAtTheirTimeAndTheRunIsLogged) {
     EXPECT_EQ(child.mice[3].x, -90);
     EXPECT_EQ(child.mice[4].message, static_cast<int>(WM_LBUTTONUP));
     EXPECT_TRUE(top.mice.empty());
+    // The other buttons, with their own state bits.
+    EXPECT_EQ(child.mice[5].message, static_cast<int>(WM_RBUTTONDOWN));
+    EXPECT_EQ(child.mice[5].state, static_cast<int>(MK_RBUTTON));
+    EXPECT_EQ(child.mice[6].message, static_cast<int>(WM_RBUTTONUP));
+    EXPECT_EQ(child.mice[7].message, static_cast<int>(WM_MBUTTONDOWN));
+    EXPECT_EQ(child.mice[7].state, static_cast<int>(MK_MBUTTON));
+    EXPECT_EQ(child.mice[7].x, 21);
+    EXPECT_EQ(child.mice[8].message, static_cast<int>(WM_MBUTTONUP));
     // Each input step waits for an idle pass of its own; empty passes take 1 ms.
     EXPECT_EQ(child.times[0], start + 30);
     EXPECT_EQ(child.times[1], start + 31);
