@@ -60,6 +60,19 @@ TEST_F(PropertiesSaveTest, LongValuesAreWrittenWhole) {
     EXPECT_EQ(read("l.properties"), "long=" + std::string(1500, 'v') + "\n");
 }
 
+TEST_F(PropertiesSaveTest, BoundTableIsWrittenFromScratch) {
+    Properties table;
+    ASSERT_TRUE(table.bind(folder(), L"new.properties"));
+    EXPECT_FALSE(exists("new.properties")); // binding reads and writes nothing
+    table.setProperty(L"a", L"1");
+    ASSERT_TRUE(table.save());
+    EXPECT_EQ(read("new.properties"), "a=1\n");
+
+    EXPECT_FALSE(table.bind(folder(), std::wstring(300, L'n')));
+    EXPECT_EQ(table.path(), L"");
+    EXPECT_EQ(table.getProperty(L"a"), L"1"); // the entries stay
+}
+
 TEST_F(PropertiesSaveTest, FailsWithoutBoundPathOrWritableFile) {
     Properties unbound;
     unbound.setProperty(L"a", L"1");
