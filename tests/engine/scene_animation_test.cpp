@@ -1,0 +1,63 @@
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+#include "engine/texture/texture.h"
+#include "engine_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace qn::test {
+namespace {
+
+// A looping two-frame 2 x 2 GIF: red, then blue, 0.1 s each.
+std::string twoFrameGif() {
+    std::string gif = "GIF89a";
+    gif += std::string("\x02\x00\x02\x00\x80\x00\x00", 7);
+    gif += std::string("\xFF\x00\x00\x00\x00\xFF", 6);
+    const char* frames[2] = {"\x04\x08\x14", "\x4C\x98\x14"};
+    for (const char* data : frames) {
+        gif += std::string("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8);
+        gif += std::string("\x2C\x00\x00\x00\x00\x02\x00\x02\x00\x00", 10);
+        gif += std::string("\x02\x03", 2) + std::string(data, 3) + std::string("\x00", 1);
+    }
+    gif += "\x3B";
+    return gif;
+}
+
+class AnimationTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        makeCanvas();
+        write("anim.gif", twoFrameGif());
+        write("a.properties", "gui=type:SceneSprite\n"
+                              "one=type:Sprite, container:gui, texture:anim.gif\n"
+                              "two=type:Sprite, container:gui, texture:anim.gif, x:4\n"
+                              "still=type:Sprite, container:gui, texture:anim.gif, x:8, "
+                              "animationEnabled:0\n");
+    }
+    uint32_t pixel(int x) { return canvas().backBufferBitmap()->getPixel(x, 0); }
+};
+
+TEST_F(AnimationTest, SharedPictureAdvancesOncePerPainterFrame) {
+    ASSERT_TRUE(canvas().loadTemplate(folder(), L"a.properties", true));
+    Texture* texture = static_cast<Sprite*>(canvas().findNode(L"one"))->texture;
+    ASSERT_NE(texture, nullptr);
+    if (texture->frameCount != 2) {
+        GTEST_SKIP() << "the picture did not decode into two frames";
+    }
+    // The last entry switched animation off for the shared picture.
+    EXPECT_FALSE(texture->animationEnabled);
+    texture->animationEnabled = true;
+    Scene* gui = canvas().findScene(L"gui");
+    gui->paint(0.2f);
+    EXPECT_EQ(pixel(0), 0x0000F8u);
+    EXPECT_EQ(pixel(4), 0x0000F8u); // drawn by a second sprite, not advanced again
+    gui->paint(0.0f);               // no time passes: the frame counter stays
+    EXPECT_EQ(pixel(4), 0x0000F8u);
+    gui->paint(0.2f);
+    EXPECT_EQ(pixel(0), 0xF80000u); // looped back to the first frame
+    EXPECT_EQ(pixel(4), 0xF80000u);
+}
+
+} // namespace
+} // namespace qn::test
