@@ -8,6 +8,13 @@
 
 namespace qn {
 
+// How materials reach their pictures. render3d sits beside the engine layer and may not
+// include it, so a material does not hold the engine's Texture: it borrows a TextureMap, a
+// small interface over the current bitmap's texels, its power-of-two exponents, its key colour
+// and its animation step. The engine wraps its cached textures in TextureMaps, and hands the
+// 3DS loader a TextureLoader that loads the maps a model names through its texture cache.
+// Textures whose pixel format differs from the target's are not drawn.
+
 // The texels of one texture frame as the rasteriser reads them. The texture is a power of two
 // in each dimension (width == 1 << widthShift); its pixels are in the target's pixel format
 // (RGB565 for 16 bits, 0x00RRGGBB for 32) with rows of `rowPixels` pixels.
