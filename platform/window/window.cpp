@@ -422,6 +422,8 @@ void Window::present(const Rect* area) {
             child->paintNow(false, nullptr);
         }
     }
+    // Shown at once, also in the middle of a long step (loading progress, fades).
+    WindowSystem::get().showScreen();
 }
 
 void Window::releaseContexts() {

@@ -92,6 +92,13 @@ void WindowSystem::paintLater(WindowHandle handle) {
     }
 }
 
+void WindowSystem::showScreen() {
+    Host& shown = host();
+    shown.present();
+    lastPresent = shown.ticks();
+    presented = true;
+}
+
 void WindowSystem::postDueTimers() {
     std::uint32_t now = host().ticks();
     for (const auto& [handle, window] : windows) {
@@ -289,7 +296,7 @@ int messageLoop(WindowHandle mainWindow) {
     setForegroundWindow(mainWindow);
     Host& shown = host();
     Message message;
-    std::uint32_t lastPresent = shown.ticks();
+    ws.lastPresent = shown.ticks();
     for (;;) {
         pollWaveDevices();
         bool taken = peekMessage(message, true);
@@ -308,14 +315,14 @@ int messageLoop(WindowHandle mainWindow) {
             shown.sleep(1);
         }
         shown.idlePassed(handlerRan);
-        // A frame was drawn, or the screen is refreshed now and then while nothing runs.
-        std::uint32_t now = shown.ticks();
-        if (handlerRan || now - lastPresent >= 16) {
-            shown.present();
-            lastPresent = now;
+        // Frames show themselves when they are presented; what else was drawn (controls,
+        // plain windows) shows within 16 ms.
+        if (!ws.presented && shown.ticks() - ws.lastPresent >= 16) {
+            ws.showScreen();
         }
+        ws.presented = false;
     }
-    shown.present();
+    ws.showScreen();
     return static_cast<int>(static_cast<std::intptr_t>(message.wParam));
 }
 

@@ -22,6 +22,8 @@ struct WindowSystem {
     WindowHandle capture = 0;
     unsigned buttonsHeld = 0; // MK_ bits
     IdleHandler* idleHandler = nullptr;
+    bool presented = false;        // the screen was shown since the loop last looked
+    std::uint32_t lastPresent = 0; // tick of the last showing
     std::wstring forbidden;
     bool haveForbidden = false;
 
@@ -40,6 +42,8 @@ struct WindowSystem {
     void paintLater(WindowHandle handle);
     // Posts the timer messages that are due.
     void postDueTimers();
+    // Shows the virtual screen on the host (a window presented, or the loop's refresh).
+    void showScreen();
 };
 
 // The procedures of the platform's own control classes.
