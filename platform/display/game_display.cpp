@@ -47,11 +47,10 @@ void GameDisplay::openGameDevices(Window* window, bool openDisplay, bool openInp
                               devices->isDisplayDramBuffer(), properties, raw);
         source = decision.source;
         properties = decision.properties;
-        fromBeginDraw = false;
         switch (decision.source) {
         case FramePointerSource::FixedAddress:
             // The fixed address belongs to one handheld family's hardware; nothing here lies
-            // there, so no frame pointer is set and presentation falls back to the window copy.
+            // there, so no frame pointer is set.
             framePointer = nullptr;
             break;
         case FramePointerSource::RawFrameBuffer:
@@ -59,16 +58,18 @@ void GameDisplay::openGameDevices(Window* window, bool openDisplay, bool openInp
             break;
         case FramePointerSource::BeginDraw:
             framePointer = devices->beginDraw();
-            fromBeginDraw = framePointer != nullptr;
             break;
         }
-        // Display memory is written as 16-bit RGB565 pixels only.
-        if (properties.bitsPerPixel != 16) {
-            if (fromBeginDraw) {
+        // Display memory is written as 16-bit RGB565 pixels only. Without such memory the
+        // display is closed again, so that pictures keep going to the window instead of
+        // nowhere (what was found stays readable).
+        if (properties.bitsPerPixel != 16 || framePointer == nullptr) {
+            if (framePointer != nullptr) {
                 devices->endDraw();
             }
             framePointer = nullptr;
-            fromBeginDraw = false;
+            devices->closeDisplay();
+            isDisplayOpen = false;
         }
     }
     if (openInput && !isInputOpen && devices->openInput()) {
@@ -89,7 +90,6 @@ void GameDisplay::closeGameDevices() {
             devices->endDraw();
             framePointer = nullptr;
         }
-        fromBeginDraw = false;
         devices->closeDisplay();
         isDisplayOpen = false;
     }

@@ -126,7 +126,9 @@ public:
     GameDisplay(const GameDisplay&) = delete;
     GameDisplay& operator=(const GameDisplay&) = delete;
 
-    // Opens the display (full screen for the window) and/or the input.
+    // Opens the display (full screen for the window) and/or the input. The display stays
+    // closed when no 16-bit display memory is found (a 32-bit screen, the fixed layout's
+    // address, a begin draw that gives nothing): pictures then go through the window.
     void openGameDevices(Window* window, bool openDisplay, bool openInput);
     void closeGameDevices();
     void suspend();
@@ -165,7 +167,6 @@ private:
     RawFrameBuffer raw;
     FramePointerSource source = FramePointerSource::BeginDraw;
     uint8_t* framePointer = nullptr;
-    bool fromBeginDraw = false;
     GameKeyList keys;
 };
 

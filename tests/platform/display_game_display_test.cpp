@@ -168,14 +168,40 @@ TEST(GameDisplay, FixedLayoutIsRecordedButNoFixedAddressIsUsed) {
     FakeService& fake = *service;
     GameDisplay display(std::move(service));
     display.openGameDevices(nullptr, true, false);
-    EXPECT_TRUE(display.displayOpen());
     EXPECT_EQ(display.framePointerSource(), FramePointerSource::FixedAddress);
     EXPECT_EQ(display.displayProperties().xPitch, -640);
     EXPECT_FALSE(display.hasFramePointer());
+    // Without display memory the display does not stay open: pictures go to the window.
+    EXPECT_FALSE(display.displayOpen());
+    EXPECT_EQ(fake.closes, 1);
     auto bitmap = numbered(240, 320);
     display.presentToDisplay(*bitmap, 0, 0, nullptr, 0);
     EXPECT_EQ(fake.writes, 0);
     EXPECT_EQ(*memory.at(0, 0), 0);
+}
+
+TEST(GameDisplay, NoDisplayMemoryLeavesTheDisplayClosed) {
+    FakeDisplayMemory memory(240, 320, 2, 480);
+    // Begin draw gives nothing.
+    class NoMemory : public FakeService {
+    public:
+        using FakeService::FakeService;
+        uint8_t* beginDraw() override {
+            ++beginDraws;
+            return nullptr;
+        }
+    };
+    auto service = std::make_unique<NoMemory>(memory);
+    service->osMajor = 3;
+    FakeService& fake = *service;
+    GameDisplay display(std::move(service));
+    display.openGameDevices(nullptr, true, true);
+    EXPECT_EQ(fake.beginDraws, 1);
+    EXPECT_FALSE(display.displayOpen());
+    EXPECT_TRUE(display.inputOpen());
+    display.closeGameDevices();
+    EXPECT_EQ(fake.endDraws, 0);
+    EXPECT_EQ(fake.closes, 1);
 }
 
 TEST(GameDisplay, OpeningReadsVgaAndTheFramePointerClosingReleasesIt) {

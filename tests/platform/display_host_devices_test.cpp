@@ -43,12 +43,13 @@ TEST_P(HostDevices, RawFrameBufferDescribesTheVirtualScreen) {
 TEST_P(HostDevices, PresentingWritesTheScreenOnlyAtSixteenBits) {
     GameDisplay display(createHostGameDeviceService());
     display.openGameDevices(nullptr, true, true);
-    EXPECT_TRUE(display.displayOpen());
+    // A 32-bit screen has no 16-bit display memory: the display stays closed and pictures
+    // keep going through the window.
+    EXPECT_EQ(display.displayOpen(), GetParam() == 16);
     EXPECT_NE(display.framePointerSource(), FramePointerSource::FixedAddress);
     EXPECT_FALSE(display.vga());
     EXPECT_EQ(display.buttonCode(GameButton::Start), BUTTON_START_CODE);
     EXPECT_EQ(display.keyList().down, 0x28);
-    // A 32-bit screen has no 16-bit display memory: the window copy stays the way out.
     EXPECT_EQ(display.hasFramePointer(), GetParam() == 16);
 
     auto bitmap = createBitmapOfDepth(20, 10, 16);
