@@ -417,6 +417,43 @@ TEST_F(WindowTest, PresentPaintsTheListenersInOrderThenTheBackBuffer) {
     EXPECT_TRUE(plain.calls.empty());
 }
 
+TEST_F(WindowTest, MessagesForAWindowThatIsGoneAreDropped) {
+    auto window = std::make_unique<RecordingWindow>(L"gone");
+    ASSERT_TRUE(window->create(0, 0, 10, 10));
+    WindowHandle handle = window->handle();
+    EXPECT_TRUE(postMessage(handle, WM_KEYDOWN, VK_UP, 0));
+    window.reset();
+    EXPECT_FALSE(postMessage(handle, WM_KEYDOWN, VK_UP, 0));
+    EXPECT_EQ(sendMessage(handle, WM_KEYDOWN, VK_UP, 0), 0);
+    EXPECT_EQ(pump(), 1); // the stale key message is taken and goes nowhere
+    // A later window never gets the old handle.
+    RecordingWindow next(L"next");
+    ASSERT_TRUE(next.create(0, 0, 10, 10));
+    EXPECT_NE(next.handle(), handle);
+}
+
+TEST_F(WindowTest, TheWindowTimerRepeatsUntilKilled) {
+    struct Ticking : RecordingWindow {
+        using RecordingWindow::RecordingWindow;
+        int ticks = 0;
+        void onTimer() override {
+            if (++ticks == 3) {
+                killTimer();
+                postQuitMessage(0);
+            }
+        }
+    } window(L"timer");
+    ASSERT_TRUE(window.create(0, 0, 10, 10));
+    std::uint32_t start = getTickCount();
+    window.setTimer(10);
+    messageLoop(window);
+    EXPECT_EQ(window.ticks, 3);
+    EXPECT_EQ(getTickCount() - start, 30u);
+    // Only its own timer identifier reaches the slot.
+    sendMessage(window.handle(), WM_TIMER, 1, 0);
+    EXPECT_EQ(window.ticks, 3);
+}
+
 TEST_F(WindowTest, CommandMessagesSplitTheWordForTheListener) {
     RecordingWindow window(L"command");
     CommandLog listener;
