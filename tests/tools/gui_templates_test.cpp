@@ -13,11 +13,13 @@
 #include "platform/window/window.h"
 #include "tests/tools/tools_test_support.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <unistd.h>
 
 namespace qn {
 namespace {
@@ -136,7 +138,14 @@ const std::vector<Page>& pages() {
 // The manual pages live only in the archive standing for the GUI folder.
 class ShippedTemplates : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { addArchive(L"manual.zip", guiFolder()); }
+    // Each test process extracts into a folder of its own: processes running side by side
+    // must not overwrite or delete each other's extracted copies.
+    static void SetUpTestSuite() {
+        setExtractionFolder(widen((std::filesystem::temp_directory_path() /
+                                   ("qn_tools_extract_" + std::to_string(::getpid())))
+                                      .string()));
+        addArchive(L"manual.zip", guiFolder());
+    }
     static void TearDownTestSuite() { closeArchives(); }
 
     static std::unique_ptr<Properties> load(const std::wstring& file) {

@@ -16,7 +16,7 @@ enum class Ground { Rock, Grass, Ice };
 enum class Skyline { Mesas, Forest, Peaks };
 
 // The shapes the wildlife painter knows; each animal kind picks one with its colours.
-enum class Creature { Hoofed, Canine, Bear, Rodent, Lizard, Wader, Soarer, Flapper };
+enum class Creature { Hoofed, Canine, Bear, Rodent, Lizard, Frog, Wader, Soarer, Flapper };
 // Decoration shapes.
 enum class Prop { Conifer, Broadleaf, Bush, Rock, Cactus, Reeds, IceBlock, SnowPine, DeadTree };
 

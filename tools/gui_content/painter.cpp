@@ -59,8 +59,7 @@ void Painter::spritePair(RasterImage& picture, RasterImage& mask, uint32_t edgeU
             uint32_t p = argb(x, y);
             bool solid = (p >> 24) >= 128;
             uint32_t c = solid ? over(p, edgeUnder) : 0;
-            // A solid pixel must not be pure black only where the mask is black; black is
-            // the see-through value of the picture, which the mask already covers.
+            // Outside the shape the picture is black, so the XOR leaves the background as is.
             picture.at(x, y) = c;
             mask.at(x, y) = solid ? 0x000000 : 0xFFFFFF;
         }

@@ -1,0 +1,231 @@
+// tools/course_content/course_art.cpp - bank, water and sky pictures of the courses
+#include "tools/course_content/course_style.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qn::course {
+
+namespace {
+
+constexpr double PI = 3.14159265358979;
+
+double smooth(double e0, double e1, double x) {
+    const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+}
+
+// Pebbles for the bed and the wet margin: cells with one stone each, lit from the top.
+Rgb pebbles(double x, double y, double cells, uint32_t seed, const Rgb& base) {
+    const double gx = x * cells, gy = y * cells;
+    const int cx = static_cast<int>(std::floor(gx)), cy = static_cast<int>(std::floor(gy));
+    double best = 9.0, lightBest = 0.0;
+    uint32_t pick = 0;
+    for (int oy = -1; oy <= 1; ++oy)
+        for (int ox = -1; ox <= 1; ++ox) {
+            const uint32_t h = hash3(cx + ox, cy + oy, seed);
+            const double px = cx + ox + 0.2 + 0.6 * ((h & 0xFF) / 255.0);
+            const double py = cy + oy + 0.2 + 0.6 * (((h >> 8) & 0xFF) / 255.0);
+            const double r = 0.35 + 0.25 * (((h >> 16) & 0xFF) / 255.0);
+            const double dx = (gx - px) / r, dy = (gy - py) / r;
+            const double d = dx * dx + dy * dy;
+            if (d < best) {
+                best = d;
+                lightBest = -dy * 0.5 - dx * 0.2;
+                pick = h;
+            }
+        }
+    if (best > 1.0)
+        return scale(base, 0.55); // gaps between the stones
+    const double tint = 0.8 + 0.4 * (((pick >> 24) & 0xFF) / 255.0);
+    return scale(base, tint * (0.9 + 0.25 * lightBest) * (1.0 - 0.25 * best));
+}
+
+Rgb rockBank(const CourseStyle& s, double x, double y) {
+    // Sandstone strata: bands across the wall wobbling along the river, with cracks.
+    const double wob = fbm(x * 4, y * 2, s.seed + 1, 3, 4) * 0.12;
+    const double band = std::sin((y + wob) * 2 * PI * 9.0) * 0.5 + 0.5;
+    const double grain = fbm(x * 16, y * 16, s.seed + 2, 4, 16);
+    const double crack = fbm(x * 10, y * 3, s.seed + 3, 3, 10);
+    Rgb top = rgbOf(s.bankTop), wall = rgbOf(s.bankSlope), accent = rgbOf(s.bankAccent);
+    Rgb c;
+    if (y < 0.25) {
+        // Mesa top: dusty sand with scrub.
+        c = mix(top, accent, grain * 0.5);
+        if (fbm(x * 24, y * 24, s.seed + 4, 3, 24) > 0.68)
+            c = mix(c, Rgb{110, 120, 70}, 0.6);
+    } else {
+        c = mix(wall, accent, band * 0.35);
+        c = mix(c, top, smooth(0.6, 0.9, fbm(x * 3, y * 6, s.seed + 5, 3, 3)) * 0.4);
+        c = scale(c, 0.8 + 0.35 * grain);
+        if (std::fabs(crack - 0.5) < 0.025)
+            c = scale(c, 0.55);
+        // The upper wall is lit, the lower wall in shadow.
+        c = scale(c, 1.05 - 0.35 * smooth(0.3, 0.7, y));
+    }
+    return c;
+}
+
+Rgb grassBank(const CourseStyle& s, double x, double y) {
+    const double grain = fbm(x * 20, y * 20, s.seed + 2, 4, 20);
+    const double patch = fbm(x * 4, y * 4, s.seed + 3, 3, 4);
+    Rgb grass = rgbOf(s.bankTop), earth = rgbOf(s.bankSlope), light = rgbOf(s.bankAccent);
+    Rgb c = mix(grass, light, patch * 0.6);
+    c = scale(c, 0.7 + 0.5 * grain);
+    // Blades: short vertical streaks.
+    if ((hash3(static_cast<int>(x * 256), static_cast<int>(y * 96), s.seed) & 7) == 0)
+        c = scale(c, 1.25);
+    // Earth shows through towards the water, with roots and stones.
+    const double earthy = smooth(0.3, 0.62, y + (patch - 0.5) * 0.2);
+    Rgb dirt = scale(earth, 0.75 + 0.45 * fbm(x * 14, y * 30, s.seed + 6, 3, 14));
+    if (y > 0.45)
+        dirt = mix(dirt, pebbles(x, y, 28, s.seed + 7, rgbOf(s.bankBed)), smooth(0.52, 0.7, y));
+    return mix(c, dirt, earthy);
+}
+
+Rgb iceBank(const CourseStyle& s, double x, double y) {
+    const double grain = fbm(x * 12, y * 12, s.seed + 2, 4, 12);
+    const double streak = fbm(x * 3, y * 24, s.seed + 3, 3, 3);
+    Rgb snow = rgbOf(s.bankTop), ice = rgbOf(s.bankSlope), deep = rgbOf(s.bankAccent);
+    Rgb c;
+    if (y < 0.3) {
+        c = scale(snow, 0.9 + 0.12 * grain);
+        // Wind ripples in the snow.
+        c = scale(c, 0.96 + 0.05 * std::sin((x * 40 + grain * 6) * PI));
+    } else {
+        // Blue ice with vertical melt streaks and darker crevasse lines.
+        c = mix(ice, deep, streak * 0.7);
+        c = scale(c, 0.85 + 0.25 * grain);
+        if (std::fabs(fbm(x * 8, y * 2, s.seed + 4, 3, 8) - 0.5) < 0.02)
+            c = mix(c, Rgb{40, 70, 110}, 0.6);
+        c = mix(c, snow, smooth(0.36, 0.3, y) * 0.7);
+    }
+    return c;
+}
+
+} // namespace
+
+RasterImage paintBank(const CourseStyle& s) {
+    const int w = 256, h = 256;
+    RasterImage img(w, h);
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px) {
+            const double x = (px + 0.5) / w, y = (py + 0.5) / h;
+            Rgb c;
+            switch (s.ground) {
+            case Ground::Rock:
+                c = rockBank(s, x, y);
+                break;
+            case Ground::Grass:
+                c = grassBank(s, x, y);
+                break;
+            case Ground::Ice:
+                c = iceBank(s, x, y);
+                break;
+            }
+            // Wet margin and the bed under the water: pebbles darkening with depth.
+            const double wet = smooth(0.6, 0.74, y);
+            if (wet > 0.0) {
+                Rgb stones = pebbles(x, y, 22, s.seed + 9, rgbOf(s.bankWet));
+                c = mix(c, stones, wet);
+            }
+            const double bed = smooth(0.76, 0.84, y);
+            if (bed > 0.0) {
+                Rgb floor = pebbles(x + 0.37, y, 14, s.seed + 10, rgbOf(s.bankBed));
+                floor = scale(floor, 1.0 - 0.3 * smooth(0.8, 1.0, y));
+                c = mix(c, floor, bed);
+            }
+            img.at(px, py) = packRgb(c);
+        }
+    return img;
+}
+
+RasterImage paintFlow() {
+    // Water: rows are the animation frames the game steps through (20 along v), columns
+    // run along the river. Bright crests are opaque, the troughs let the bed show through
+    // (the picture is its own opacity map).
+    const int w = 128, h = 128;
+    RasterImage img(w, h);
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px) {
+            const double x = (px + 0.5) / w, y = (py + 0.5) / h;
+            const double phase = y * 2 * PI; // one full wave shift over the frames
+            double v = 0.0;
+            v += 0.35 * std::sin(x * 2 * PI * 3 + phase * 3);
+            v += 0.25 * std::sin(x * 2 * PI * 5 - phase * 2 + 1.3);
+            v += 0.4 * (fbm(x * 8 + y * 2, y * 3, 71, 4, 8) - 0.5) * 2;
+            const double crest = smooth(0.45, 0.95, v);
+            const double body = 0.55 + 0.2 * v;
+            Rgb water{150 * body + 60, 170 * body + 60, 185 * body + 60};
+            Rgb foam{245, 248, 250};
+            img.at(px, py) = packRgb(mix(water, foam, crest * 0.85));
+        }
+    return img;
+}
+
+RasterImage paintSky(const CourseStyle& s) {
+    // A panorama that wraps around: every horizontal feature uses a period of the width.
+    const int w = 512, h = 96;
+    RasterImage img(w, h);
+    const Rgb top = rgbOf(s.skyTop), horizon = rgbOf(s.skyHorizon);
+    const Rgb far = rgbOf(s.farLand), nearC = rgbOf(s.nearLand);
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px) {
+            const double x = (px + 0.5) / w, y = (py + 0.5) / h;
+            Rgb c = mix(top, horizon, std::pow(y, 1.6));
+            if (s.clouds) {
+                const double cl = fbm(x * 8, y * 5, s.seed + 40, 5, 8);
+                const double cover = smooth(0.52, 0.72, cl) * (1.0 - smooth(0.55, 0.8, y));
+                c = mix(c, Rgb{250, 250, 252}, cover * 0.85);
+            }
+            img.at(px, py) = packRgb(c);
+        }
+    // Skyline silhouettes, far range first.
+    for (int layer = 0; layer < 2; ++layer) {
+        const Rgb land = layer == 0 ? far : nearC;
+        const uint32_t seed = s.seed + 50 + static_cast<uint32_t>(layer);
+        for (int px = 0; px < w; ++px) {
+            const double x = (px + 0.5) / w;
+            double ridge = 0.0; // height above the bottom, in picture fractions
+            switch (s.skyline) {
+            case Skyline::Mesas: {
+                // Flat-topped buttes: a quantised noise profile with steep steps.
+                const double n = fbm(x * 6, layer * 3.0, seed, 3, 6);
+                const double stepped = std::floor(n * 5) / 5 + smooth(0.0, 0.15, std::fmod(n * 5, 1.0)) / 5;
+                ridge = layer == 0 ? 0.18 + 0.32 * stepped : 0.1 + 0.22 * stepped;
+                break;
+            }
+            case Skyline::Forest: {
+                const double hills = fbm(x * 4, layer * 2.0, seed, 3, 4);
+                // Tree tips: a saw profile on top of the hills.
+                const double tree = std::fabs(std::fmod(x * (layer == 0 ? 160 : 90), 1.0) - 0.5);
+                const double jitter = (hash3(static_cast<int>(x * (layer == 0 ? 160 : 90)), layer, seed) & 0xFF) / 255.0;
+                ridge = (layer == 0 ? 0.22 : 0.12) + 0.2 * hills + (0.5 - tree) * (0.08 + 0.06 * jitter);
+                break;
+            }
+            case Skyline::Peaks: {
+                const double n = fbm(x * 5, layer * 4.0, seed, 5, 5);
+                const double peak = 1.0 - std::fabs(std::sin(x * PI * (layer == 0 ? 7 : 11) + n * 3));
+                ridge = layer == 0 ? 0.25 + 0.35 * n + 0.25 * peak * peak : 0.12 + 0.2 * n;
+                break;
+            }
+            }
+            const int topRow = static_cast<int>((1.0 - ridge) * h);
+            for (int py = std::max(topRow, 0); py < h; ++py) {
+                const double depth = static_cast<double>(py - topRow) / h;
+                Rgb c = land;
+                if (s.skyline == Skyline::Peaks && layer == 0)
+                    c = mix(Rgb{248, 250, 252}, land, smooth(0.0, 0.12, depth)); // snow caps
+                else
+                    c = scale(land, 1.0 - 0.25 * depth + 0.1 * (fbm(x * 40, py * 0.2, seed + 9, 2, 40) - 0.5));
+                // Aerial perspective: the far range fades into the horizon colour.
+                if (layer == 0)
+                    c = mix(c, horizon, 0.35);
+                img.at(px, py) = packRgb(c);
+            }
+        }
+    }
+    return img;
+}
+
+} // namespace qn::course
