@@ -125,7 +125,7 @@ struct ControlAccess {
             paintEdit(*dc, ink);
             break;
         case ControlKind::ComboBox:
-            paintComboBox(*dc, ink);
+            paintComboBox(*dc, ink, field);
             break;
         case ControlKind::ListBox:
             paintListBox(*dc, ink, field);
@@ -163,20 +163,68 @@ struct ControlAccess {
         }
     }
 
-    void paintComboBox(DrawingContext& dc, std::uint32_t ink) {
-        int button = std::min(height(), width() / 2);
-        dc.drawTextInRect(Rect{EDIT_MARGIN, 0, width() - button, height()}, w.item(w.selection),
+    int fieldHeight() const { return w.pressed ? w.closedHeight : height(); }
+
+    void paintComboBox(DrawingContext& dc, std::uint32_t ink, std::uint32_t field) {
+        int box = fieldHeight();
+        int button = std::min(box, width() / 2);
+        dc.drawTextInRect(Rect{EDIT_MARGIN, 0, width() - button, box}, w.item(w.selection),
                           TEXT_LEFT | TEXT_VCENTRE | TEXT_SINGLE_LINE);
         dc.selectPen(createPen(PenStyle::Solid, 1, BORDER_COLOUR));
-        dc.drawLine(width() - button, 0, width() - button, height());
+        dc.drawLine(width() - button, 0, width() - button, box);
         // A small downward triangle on the drop-down button.
         int cx = width() - button / 2;
-        int cy = height() / 2;
+        int cy = box / 2;
         int r = std::max(2, button / 5);
         dc.selectPen(createPen(PenStyle::Solid, 1, ink));
         for (int row = 0; row <= r; ++row) {
             dc.drawLine(cx - r + row, cy - r / 2 + row, cx + r - row + 1, cy - r / 2 + row);
         }
+        if (w.pressed) {
+            // The dropped list hangs below the field.
+            dc.selectPen(createPen(PenStyle::Solid, 1, BORDER_COLOUR));
+            dc.drawLine(0, box, width(), box);
+            int step = lineHeight(dc);
+            for (int i = 0; i < w.itemCount(); ++i) {
+                Rect row{1, box + 1 + i * step, width() - 1, box + 1 + (i + 1) * step};
+                bool chosen = i == w.selection;
+                if (chosen) {
+                    dc.fillRect(row, createSolidBrush(ink));
+                }
+                dc.setTextColour(chosen ? field : ink);
+                dc.drawTextInRect(Rect{row.left + EDIT_MARGIN, row.top, row.right, row.bottom},
+                                  w.item(i), TEXT_LEFT | TEXT_VCENTRE | TEXT_SINGLE_LINE);
+            }
+        }
+    }
+
+    // Drops the list (the control grows over what lies below it and comes to the top) or
+    // folds it up again.
+    void dropList(bool drop) {
+        DrawingContext* dc = w.windowContext.get();
+        if (dc == nullptr) {
+            return;
+        }
+        if (drop) {
+            dc->selectFont(w.font());
+            w.closedHeight = height();
+            w.pressed = true;
+            w.placement.bottom =
+                w.placement.top + w.closedHeight + 2 + w.itemCount() * lineHeight(*dc);
+            if (w.parentObject != nullptr) {
+                std::vector<Window*>& siblings = w.parentObject->childList;
+                std::erase(siblings, &w);
+                siblings.push_back(&w);
+            }
+        } else {
+            w.pressed = false;
+            w.placement.bottom = w.placement.top + w.closedHeight;
+            if (w.parentWindow != 0) {
+                WindowSystem::get().paintLater(w.parentWindow);
+            }
+        }
+        dc->setArea(w.screenRect());
+        repaint();
     }
 
     void paintListBox(DrawingContext& dc, std::uint32_t ink, std::uint32_t field) {
@@ -376,14 +424,26 @@ struct ControlAccess {
             }
             break;
         }
-        case ControlKind::ComboBox:
-            // Each tap takes the next entry of the list.
-            if (w.itemCount() > 0) {
-                w.selection = (w.selection + 1) % w.itemCount();
+        case ControlKind::ComboBox: {
+            if (!w.pressed) {
+                if (w.itemCount() > 0) {
+                    dropList(true);
+                }
+                break;
+            }
+            // A tap on an entry of the dropped list chooses it; any tap folds the list.
+            DrawingContext* dc = w.windowContext.get();
+            int step = dc != nullptr ? lineHeight(*dc) : 1;
+            int row = (y - w.closedHeight - 1) / step;
+            bool onEntry = y > w.closedHeight && row < w.itemCount();
+            dropList(false);
+            if (onEntry && row != w.selection) {
+                w.selection = row;
                 repaint();
                 notifyParent(CBN_SELCHANGE);
             }
             break;
+        }
         default:
             break;
         }

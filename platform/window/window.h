@@ -368,7 +368,8 @@ private:
     std::unique_ptr<Font> controlFont;
     std::vector<std::wstring> items;
     int selection = -1;
-    bool pressed = false;
+    bool pressed = false; // a button held down; a combo box's list dropped
+    int closedHeight = 0; // a dropped combo box's own height
     std::uint32_t timerInterval = 0;
     std::uint32_t timerDue = 0;
     int instanceLock = -1;

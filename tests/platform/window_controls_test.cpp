@@ -3,6 +3,7 @@
 #include "platform/host/host.h"
 #include "platform/image/bitmap.h"
 #include "platform/window/window.h"
+#include "platform/window/window_system.h"
 #include "tests/platform/window_test_support.h"
 
 #include <gtest/gtest.h>
@@ -169,14 +170,29 @@ TEST_F(ControlTest, ListAndComboBoxesChooseItems) {
     EXPECT_EQ(list->selectedItem(), 1);
 
     auto combo = control(L"COMBOBOX", L"", 32, CBS_DROPDOWNLIST);
+    auto below = control(L"STATIC", L"below", 33);
     ASSERT_TRUE(parent.addChild(*combo, 10, 120, 100, 20));
+    ASSERT_TRUE(parent.addChild(*below, 10, 145, 100, 20));
     combo->addItem(L"one");
     combo->addItem(L"two");
+    // The first tap drops the list over what lies below; a tap on an entry chooses it.
     tap(*combo, 5, 5);
-    tap(*combo, 5, 5);
-    tap(*combo, 5, 5);
-    EXPECT_EQ(combo->selectedItem(), 0);
+    EXPECT_EQ(combo->screenRect().height(), 22 + 2 * row);
+    EXPECT_EQ(parent.children().back(), combo.get());
+    EXPECT_EQ(WindowSystem::get().windowAt(20, 120 + 21 + row + row / 2), combo.get());
+    size_t before = commands.entries.size();
+    tap(*combo, 20, 21 + row + row / 2);
+    EXPECT_EQ(combo->selectedItem(), 1);
+    EXPECT_EQ(combo->screenRect().height(), 20);
+    ASSERT_EQ(commands.entries.size(), before + 1);
     EXPECT_EQ(commands.entries.back(), (std::pair<int, int>{CBN_SELCHANGE, 32}));
+    // Dropped again and folded by a tap on its field: nothing changes.
+    tap(*combo, 5, 5);
+    tap(*combo, 5, 5);
+    EXPECT_EQ(combo->selectedItem(), 1);
+    EXPECT_EQ(combo->screenRect().height(), 20);
+    EXPECT_EQ(commands.entries.size(), before + 1);
+    EXPECT_EQ(WindowSystem::get().windowAt(20, 150), below.get());
 }
 
 TEST_F(ControlTest, ControlsAreDrawnWhiteWithADarkBorder) {
