@@ -81,6 +81,17 @@ TEST_F(GuiTest, PersistentCheckboxSavesTheTemplate) {
     EXPECT_EQ(sprite(L"a0")->status, 0);
 }
 
+TEST_F(GuiTest, GroupMembersInOtherScenesAreLeftAlone) {
+    write("more.properties", "other=type:SceneSprite, visible:0\n"
+                             "far=type:Sprite, container:other, GUIType:checkbox, group:grpA, "
+                             "status:1, width:1, height:1\n");
+    ASSERT_TRUE(canvas().loadTemplate(folder(), L"more.properties", false));
+    tap(25, 5);
+    EXPECT_EQ(sprite(L"far")->status, 1);
+    EXPECT_EQ(sprite(L"a0")->status, 0);
+    EXPECT_EQ(canvas().getSelectedIndex(L"grpA"), 1);
+}
+
 TEST_F(GuiTest, MissingGroupEntryShowsTheMessageButStillChecks) {
     std::string messages = capturedMessages([&] { tap(45, 5); });
     EXPECT_NE(messages.find("Error: The property \"grpName=GUIType:checkboxGroup, selected:0\" "
