@@ -114,6 +114,7 @@ const std::vector<Page>& pages() {
           {L"score4", L"Sprite"},
           {L"date4", L"Sprite"},
           {L"scoreboard", L"WaveSound"},
+          {L"btnEnterIntroFromScores", L"Sprite"},
           {L"cmdBackToMainMenu", L"Sprite"}}},
         {L"QNCanvas.properties",
          {{L"mainScene", L"Scene3D"},

@@ -321,7 +321,8 @@ void addMenuArt(ContentSet& out) {
 
     // Scoreboard.
     out.addJpeg("GUI/scoreboard_bkg.jpg", scoreboardBackdrop(), 90);
-    makeButton(out, "GUI/btn_continue", "CONTINUE", 108, 30, ButtonStyle::Primary, iconPlay);
+    makeButton(out, "GUI/btn_home", "HOME", 108, 30, ButtonStyle::Quiet, iconBack);
+    makeButton(out, "GUI/btn_continue", "RACE AGAIN", 108, 30, ButtonStyle::Primary, iconPlay);
 
     // Quit screen.
     out.addJpeg("GUI/back_bkg.jpg", quitBackdrop(), 90);
