@@ -1,6 +1,7 @@
 // The platform's own controls (button, edit field, combo box, list box, label), drawn in the
 // handheld's plain look: white field, 1-pixel dark border, the system font.
 #include "platform/draw/drawing_context.h"
+#include "platform/draw/text_lines.h"
 #include "platform/host/host.h"
 #include "platform/window/window_system.h"
 
@@ -85,15 +86,6 @@ struct ControlAccess {
 
     int lineHeight(DrawingContext& dc) const { return std::max(1, dc.fontMetrics().height); }
 
-    // The caret's line and the text of that line before the caret (line feeds only).
-    std::pair<int, std::wstring> caretLine() const {
-        int caret = std::clamp(w.caretPosition, 0, static_cast<int>(w.text.size()));
-        std::wstring before = w.text.substr(0, static_cast<size_t>(caret));
-        int line = static_cast<int>(std::count(before.begin(), before.end(), L'\n'));
-        size_t feed = before.find_last_of(L'\n');
-        return {line, feed == std::wstring::npos ? before : before.substr(feed + 1)};
-    }
-
     void paint() {
         DrawingContext* dc = w.windowContext.get();
         if (dc == nullptr) {
@@ -142,24 +134,50 @@ struct ControlAccess {
 
     void paintEdit(DrawingContext& dc, std::uint32_t ink) {
         int step = lineHeight(dc);
-        auto [line, beforeCaret] = caretLine();
-        int caretX = dc.textExtent(beforeCaret).width;
         int inner = width() - 2 * EDIT_MARGIN;
+        int caret = std::clamp(w.caretPosition, 0, static_cast<int>(w.text.size()));
+        int caretX = 0;
+        int caretTop = (height() - step) / 2;
         if (multiLine()) {
-            dc.drawTextInRect(
-                Rect{EDIT_MARGIN, EDIT_MARGIN, width() - EDIT_MARGIN, height() - EDIT_MARGIN},
-                w.text, TEXT_LEFT);
+            // Lines break at line feeds and, unless the field scrolls sideways, at blanks; the
+            // view scrolls down so that the caret's line stays in it.
+            bool wrap = (w.windowStyle & WS_HSCROLL) == 0;
+            std::vector<TextLine> lines =
+                breakTextLines(w.text, wrap, inner,
+                               [&](std::wstring_view piece) { return dc.textExtent(piece).width; });
+            if (lines.empty()) {
+                lines.push_back(TextLine{});
+            }
+            size_t caretLine = 0;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                if (lines[i].start <= static_cast<size_t>(caret)) {
+                    caretLine = i;
+                }
+            }
+            const TextLine& at = lines[caretLine];
+            size_t into = std::min(static_cast<size_t>(caret) - at.start, at.length);
+            caretX = dc.textExtent(std::wstring_view(w.text).substr(at.start, into)).width;
+            int rows = std::max(1, (height() - 2 * EDIT_MARGIN) / step);
+            size_t first = caretLine + 1 > static_cast<size_t>(rows) ? caretLine + 1 - rows : 0;
+            for (size_t i = first; i < lines.size(); ++i) {
+                int y = EDIT_MARGIN + static_cast<int>(i - first) * step;
+                if (y >= height() - EDIT_MARGIN) {
+                    break;
+                }
+                dc.drawText(EDIT_MARGIN, y,
+                            std::wstring_view(w.text).substr(lines[i].start, lines[i].length));
+            }
+            caretTop = EDIT_MARGIN + static_cast<int>(caretLine - first) * step;
         } else {
             // The text scrolls left so that the caret stays in the field.
+            caretX = dc.textExtent(std::wstring_view(w.text).substr(0, caret)).width;
             int shift = std::max(0, caretX - inner + 1);
-            int top = (height() - step) / 2;
-            dc.drawText(EDIT_MARGIN - shift, top, w.text);
+            dc.drawText(EDIT_MARGIN - shift, caretTop, w.text);
             caretX -= shift;
         }
         if (w.hasFocus()) {
-            int top = multiLine() ? EDIT_MARGIN + line * step : (height() - step) / 2;
             dc.selectPen(createPen(PenStyle::Solid, 1, ink));
-            dc.drawLine(EDIT_MARGIN + caretX, top, EDIT_MARGIN + caretX, top + step);
+            dc.drawLine(EDIT_MARGIN + caretX, caretTop, EDIT_MARGIN + caretX, caretTop + step);
         }
     }
 

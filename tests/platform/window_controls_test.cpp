@@ -142,6 +142,31 @@ TEST_F(ControlTest, AMultiLineFieldKeepsReturnAsALineFeed) {
     EXPECT_TRUE(area->hasFocus());
 }
 
+TEST_F(ControlTest, ATextAreaWrapsAtBlanksUnlessItScrollsSideways) {
+    const std::wstring text = L"down the river past the falls";
+    auto wrapped = control(L"EDIT", text, 4, ES_MULTILINE | ES_WANTRETURN);
+    auto wide = control(L"EDIT", text, 5, ES_MULTILINE | ES_WANTRETURN | WS_HSCROLL);
+    ASSERT_TRUE(parent.addChild(*wrapped, 10, 10, 90, 80));
+    ASSERT_TRUE(parent.addChild(*wide, 120, 10, 90, 80));
+    pump();
+    int step = wrapped->windowDrawingContext()->fontMetrics().height;
+    Bitmap& screen = host().screenBitmap();
+    // Ink in the band of the second line of each field.
+    auto inkedOnLine = [&](int left, int line) {
+        int inked = 0;
+        for (int y = 10 + 2 + line * step; y < 10 + 2 + (line + 1) * step; ++y) {
+            for (int x = left + 2; x < left + 88; ++x) {
+                inked += screen.getPixel(x, y) != 0xF8FCF8u ? 1 : 0;
+            }
+        }
+        return inked;
+    };
+    EXPECT_GT(inkedOnLine(10, 0), 0);
+    EXPECT_GT(inkedOnLine(10, 1), 0);
+    EXPECT_GT(inkedOnLine(120, 0), 0);
+    EXPECT_EQ(inkedOnLine(120, 1), 0);
+}
+
 TEST_F(ControlTest, AButtonReportsAClickOnlyWhenReleasedOverIt) {
     auto button = control(L"BUTTON", L"Go", 21);
     ASSERT_TRUE(parent.addChild(*button, 10, 10, 60, 20));
