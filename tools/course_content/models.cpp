@@ -209,7 +209,7 @@ ModelMesh buildPaddler(const std::string& name, bool man, const PaddlePose& pose
         b.ellipsoid(head + ModelPoint{0.0f, 0.0f, -0.13f}, {0.045f, 0.05f, 0.05f}, 4, 6, swatch(HAIR));
         b.rod(head + ModelPoint{0.0f, -0.02f, -0.15f}, head + ModelPoint{0.0f, -0.2f, -0.17f}, 0.035f,
               0.015f, 6, swatch(HAIR));
-        b.ellipsoid(head + ModelPoint{0.0f, 0.0f, 0.0f}, {0.092f, 0.06f, 0.1f}, 4, 10, swatch(HAIR));
+        b.ellipsoid(head + ModelPoint{0.0f, 0.0f, -0.025f}, {0.092f, 0.08f, 0.09f}, 4, 10, swatch(HAIR));
         b.ellipsoid(head + ModelPoint{0.0f, -0.055f, 0.085f}, {0.022f, 0.008f, 0.01f}, 3, 5, swatch(LIPS));
     }
     // The paddle.

@@ -47,7 +47,7 @@ void addCameraButtons(ContentSet& out) {
     {
         Painter p(S, S);
         disc(p.cr(), S, 0x4A525A, 0x1A1E22, 0x0A0C0E);
-        iconCamera(p.cr(), S / 2.0, S / 2.0, 30, 0x7A848C);
+        iconCamera(p.cr(), S / 2.0, S / 2.0, 32, 0x9AA4AC);
         p.spritePair(pic, mask, 0x0A0C0E);
         out.addBmp("GUI/camera_disabled.bmp", pic);
         out.addBmp("GUI/camera_mask.bmp", mask);
@@ -55,8 +55,8 @@ void addCameraButtons(ContentSet& out) {
     {
         Painter p(S, S);
         disc(p.cr(), S, 0x9AF070, 0x2A8A30, 0x0A2A0C);
-        iconCamera(p.cr(), S / 2.0 + 1, S / 2.0 + 1, 30, 0x103010);
-        iconCamera(p.cr(), S / 2.0, S / 2.0, 30, 0xFFFFFF);
+        iconCamera(p.cr(), S / 2.0 + 1, S / 2.0 + 1, 32, 0x103010);
+        iconCamera(p.cr(), S / 2.0, S / 2.0, 32, 0xFFFFFF);
         p.spritePair(pic, mask, 0x0A2A0C);
         out.addBmp("GUI/camera.bmp", pic);
     }

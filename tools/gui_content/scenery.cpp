@@ -358,4 +358,63 @@ void paintMenuBackdrop(Painter& p, uint32_t seed, uint32_t deep, uint32_t light)
     paintVignette(cr, p.width(), p.height(), 0.55);
 }
 
+void paintDeer(cairo_t* cr, double x, double y, double s, uint32_t c) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, s, s);
+    setColour(cr, c);
+    cairo_save(cr);
+    cairo_scale(cr, 1.0, 0.55);
+    cairo_arc(cr, 0, 0, 9, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 1.8);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (double lx : {-6.0, -3.5, 4.0, 6.5}) {
+        cairo_move_to(cr, lx, 2);
+        cairo_line_to(cr, lx + 0.5, 12);
+    }
+    cairo_stroke(cr);
+    cairo_move_to(cr, 6, -2);
+    cairo_line_to(cr, 10, -11);
+    cairo_line_to(cr, 13, -10);
+    cairo_line_to(cr, 10, -1);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 13, -12);
+    cairo_scale(cr, 1.0, 0.6);
+    cairo_arc(cr, 0, 0, 3.4, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 0.9);
+    cairo_move_to(cr, 12, -14);
+    cairo_line_to(cr, 10, -20);
+    cairo_line_to(cr, 7, -23);
+    cairo_move_to(cr, 10, -20);
+    cairo_line_to(cr, 13, -23);
+    cairo_move_to(cr, 14, -14);
+    cairo_line_to(cr, 17, -19);
+    cairo_line_to(cr, 20, -21);
+    cairo_move_to(cr, 17, -19);
+    cairo_line_to(cr, 16, -23);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void paintBird(cairo_t* cr, double x, double y, double s, uint32_t c) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, s, s);
+    setColour(cr, c);
+    cairo_move_to(cr, -14, -3);
+    cairo_curve_to(cr, -8, -8, -3, -4, 0, 0);
+    cairo_curve_to(cr, 3, -4, 8, -8, 14, -3);
+    cairo_curve_to(cr, 8, -4, 3, 0, 0, 3);
+    cairo_curve_to(cr, -3, 0, -8, -4, -14, -3);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 } // namespace qn::gui

@@ -41,6 +41,10 @@ RasterImage waterField(int w, int h, uint32_t seed, uint32_t deep, uint32_t ligh
 // A kayak with paddler seen from the side; facing right, centred at (x, y).
 void paintKayaker(cairo_t* cr, double x, double y, double scale, uint32_t hull, uint32_t body,
                   double paddleAngle, bool silhouette);
+// A deer standing side-on, facing right, body centred at (x, y).
+void paintDeer(cairo_t* cr, double x, double y, double s, uint32_t c);
+// A bird gliding with spread wings, centred at (x, y).
+void paintBird(cairo_t* cr, double x, double y, double s, uint32_t c);
 // The translucent rounded panel used on every menu page.
 void paintPanel(cairo_t* cr, double x, double y, double w, double h, double alpha = 0.55);
 // The game's name set as a logo, centred on cx with its top at y.

@@ -308,17 +308,24 @@ void iconMute(cairo_t* cr, double cx, double cy, double size, uint32_t c) {
 void iconCamera(cairo_t* cr, double cx, double cy, double size, uint32_t c) {
     const double s = size / 20.0;
     setColour(cr, c);
-    roundedRect(cr, cx - 9 * s, cy - 5 * s, 18 * s, 12 * s, 2.5 * s);
+    // Body with the viewfinder hump, a big lens and the flash window.
+    roundedRect(cr, cx - 9.5 * s, cy - 5 * s, 19 * s, 13 * s, 2 * s);
     cairo_fill(cr);
-    cairo_rectangle(cr, cx - 4 * s, cy - 8 * s, 8 * s, 4 * s);
+    roundedRect(cr, cx - 4.5 * s, cy - 8 * s, 9 * s, 4 * s, 1 * s);
     cairo_fill(cr);
-    cairo_arc(cr, cx, cy + 1 * s, 4.6 * s, 0, 2 * M_PI);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.75);
+    cairo_arc(cr, cx, cy + 1.5 * s, 5.4 * s, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.8);
     cairo_fill(cr);
-    cairo_arc(cr, cx, cy + 1 * s, 3.0 * s, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy + 1.5 * s, 3.6 * s, 0, 2 * M_PI);
     setColour(cr, c);
-    cairo_set_line_width(cr, 1.2 * s);
+    cairo_set_line_width(cr, 1.3 * s);
     cairo_stroke(cr);
+    cairo_arc(cr, cx - 1.2 * s, cy + 0.3 * s, 1.1 * s, 0, 2 * M_PI);
+    setColour(cr, 0xFFFFFF, 0.8);
+    cairo_fill(cr);
+    cairo_rectangle(cr, cx + 5 * s, cy - 3.5 * s, 3 * s, 2 * s);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
+    cairo_fill(cr);
 }
 
 void iconPlay(cairo_t* cr, double cx, double cy, double size, uint32_t c) {
