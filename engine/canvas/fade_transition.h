@@ -26,6 +26,8 @@ public:
     void setLevel(int level) { level_ = level; }
     int level() const { return level_; }
     uint32_t colour() const { return colour_; }
+    // The window it is attached to, none when detached.
+    Window* window() const { return window_; }
 
     // c' = c + ((colour - c) * level >> 8) per channel (5-6-5 channels in 16 bits, 8-bit in 32).
     static void blend(Bitmap& target, uint32_t colour, int level);

@@ -36,6 +36,7 @@ public:
     void draw(Bitmap& target);
     // The key state with its arrow bits replaced for the direction (cleared when up).
     uint32_t arrowBits(uint32_t keyState, bool stylusDown) const;
+    Canvas* canvas() const { return canvas_; }
 
 private:
     Canvas* canvas_;
