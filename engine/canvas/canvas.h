@@ -119,6 +119,8 @@ public:
         return code;
     }
     Sprite* getPressedComponent() const { return pressedComponent_; }
+    // The application forgets a press (a component it hid or removed).
+    void setPressedComponent(Sprite* sprite) { pressedComponent_ = sprite; }
     void setRotateKeys(bool on) { rotateKeys_ = on; }
     bool rotateKeys() const { return rotateKeys_; }
     // Which cursor the last stylus move chose: 0 arrow, 1 text beam, 2 hand.

@@ -30,8 +30,13 @@ public:
     const Vector3D& lookAt() const { return lookAt_; }
     const Vector3D& up() const { return up_; }
 
-    // Also stores the halves and the smaller side.
+    // Also stores the halves (the projection centre) and the smaller side.
     void setViewport(int width, int height);
+    // Moves the projection centre (the race lowers it under its head-up display).
+    void setProjectionCentre(int x, int y) {
+        halfWidth_ = x;
+        halfHeight_ = y;
+    }
     bool hasViewport() const { return viewportWidth_ > 0 && viewportHeight_ > 0; }
     int viewportWidth() const { return viewportWidth_; }
     int viewportHeight() const { return viewportHeight_; }

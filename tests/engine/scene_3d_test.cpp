@@ -87,6 +87,9 @@ TEST_F(Scene3DTest, ProjectionNearPlaneAndClamping) {
     ASSERT_TRUE(scene.project(-1e9f, 1e9f, 0, p));
     EXPECT_EQ(p.screenX, -4096);
     EXPECT_EQ(p.screenY, -4096);
+    scene.camera.setProjectionCentre(120, 175);
+    ASSERT_TRUE(scene.project(0, 0, 0, p));
+    EXPECT_EQ(p.screenY, 175);
     Vector3D point{0, 0, 0};
     scene.worldToCamera(point);
     EXPECT_FLOAT_EQ(point.z, 10.0f);
