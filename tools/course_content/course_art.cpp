@@ -191,7 +191,8 @@ RasterImage paintSky(const CourseStyle& s) {
             case Skyline::Mesas: {
                 // Flat-topped buttes: a quantised noise profile with steep steps.
                 const double n = fbm(x * 6, layer * 3.0, seed, 3, 6);
-                const double stepped = std::floor(n * 5) / 5 + smooth(0.0, 0.15, std::fmod(n * 5, 1.0)) / 5;
+                const double stepped =
+                    std::floor(n * 5) / 5 + smooth(0.0, 0.15, std::fmod(n * 5, 1.0)) / 5;
                 ridge = layer == 0 ? 0.18 + 0.32 * stepped : 0.1 + 0.22 * stepped;
                 break;
             }
@@ -199,13 +200,17 @@ RasterImage paintSky(const CourseStyle& s) {
                 const double hills = fbm(x * 4, layer * 2.0, seed, 3, 4);
                 // Tree tips: a saw profile on top of the hills.
                 const double tree = std::fabs(std::fmod(x * (layer == 0 ? 160 : 90), 1.0) - 0.5);
-                const double jitter = (hash3(static_cast<int>(x * (layer == 0 ? 160 : 90)), layer, seed) & 0xFF) / 255.0;
-                ridge = (layer == 0 ? 0.22 : 0.12) + 0.2 * hills + (0.5 - tree) * (0.08 + 0.06 * jitter);
+                const double jitter =
+                    (hash3(static_cast<int>(x * (layer == 0 ? 160 : 90)), layer, seed) & 0xFF) /
+                    255.0;
+                ridge = (layer == 0 ? 0.22 : 0.12) + 0.2 * hills +
+                        (0.5 - tree) * (0.08 + 0.06 * jitter);
                 break;
             }
             case Skyline::Peaks: {
                 const double n = fbm(x * 5, layer * 4.0, seed, 5, 5);
-                const double peak = 1.0 - std::fabs(std::sin(x * PI * (layer == 0 ? 7 : 11) + n * 3));
+                const double peak =
+                    1.0 - std::fabs(std::sin(x * PI * (layer == 0 ? 7 : 11) + n * 3));
                 ridge = layer == 0 ? 0.25 + 0.35 * n + 0.25 * peak * peak : 0.12 + 0.2 * n;
                 break;
             }
@@ -217,7 +222,8 @@ RasterImage paintSky(const CourseStyle& s) {
                 if (s.skyline == Skyline::Peaks && layer == 0)
                     c = mix(Rgb{248, 250, 252}, land, smooth(0.0, 0.12, depth)); // snow caps
                 else
-                    c = scale(land, 1.0 - 0.25 * depth + 0.1 * (fbm(x * 40, py * 0.2, seed + 9, 2, 40) - 0.5));
+                    c = scale(land, 1.0 - 0.25 * depth +
+                                        0.1 * (fbm(x * 40, py * 0.2, seed + 9, 2, 40) - 0.5));
                 // Aerial perspective: the far range fades into the horizon colour.
                 if (layer == 0)
                     c = mix(c, horizon, 0.35);

@@ -31,7 +31,7 @@ struct DecorSpec {
 struct AnimalSpec {
     std::string name; // '_' shows as a blank in the game
     Creature creature;
-    float size;       // negative: flying
+    float size; // negative: flying
     float offset;
     int aim;
     uint32_t coat, belly, detail;

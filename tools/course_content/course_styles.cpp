@@ -12,9 +12,8 @@ CourseStyle canyon() {
     s.plan.sections = 560;
     s.plan.spacing = 3.5f;
     // Narrow water between steep red walls.
-    s.plan.profile = {{0.0f, 3.8f, 4.6f, 5.6f, 11.0f},
-                      {-2.6f, -0.5f, 2.6f, 8.5f, 10.5f},
-                      {0.0f, 2.4f, 4.5f}};
+    s.plan.profile = {
+        {0.0f, 3.8f, 4.6f, 5.6f, 11.0f}, {-2.6f, -0.5f, 2.6f, 8.5f, 10.5f}, {0.0f, 2.4f, 4.5f}};
     s.plan.bends = {{0.62f, 0.42f, 0.10f}, {80.0f, 33.0f, 15.0f}, {0.4f, 2.2f, 0.7f}};
     s.bkgColor = 0xB0806A;
     s.ambientColor = 0xE0B898;
@@ -83,9 +82,8 @@ CourseStyle forest() {
     s.title = "PINE FOREST";
     s.plan.sections = 600;
     s.plan.spacing = 3.5f;
-    s.plan.profile = {{0.0f, 4.2f, 6.0f, 8.6f, 16.0f},
-                      {-2.6f, -0.4f, 0.9f, 2.4f, 3.6f},
-                      {0.0f, 2.8f, 5.4f}};
+    s.plan.profile = {
+        {0.0f, 4.2f, 6.0f, 8.6f, 16.0f}, {-2.6f, -0.4f, 0.9f, 2.4f, 3.6f}, {0.0f, 2.8f, 5.4f}};
     s.plan.bends = {{0.8f, 0.3f, 0.14f}, {96.0f, 41.0f, 19.0f}, {1.9f, 0.5f, 2.8f}};
     s.bkgColor = 0x6A8A70;
     s.ambientColor = 0xB8CCC0;
@@ -155,9 +153,8 @@ CourseStyle glacier() {
     s.title = "GLACIER RUN";
     s.plan.sections = 570;
     s.plan.spacing = 3.5f;
-    s.plan.profile = {{0.0f, 4.0f, 5.8f, 8.0f, 15.0f},
-                      {-2.6f, -0.4f, 1.4f, 4.0f, 7.5f},
-                      {0.0f, 2.6f, 5.2f}};
+    s.plan.profile = {
+        {0.0f, 4.0f, 5.8f, 8.0f, 15.0f}, {-2.6f, -0.4f, 1.4f, 4.0f, 7.5f}, {0.0f, 2.6f, 5.2f}};
     s.plan.bends = {{0.7f, 0.38f, 0.12f}, {86.0f, 35.0f, 16.0f}, {2.6f, 1.1f, 0.3f}};
     s.bkgColor = 0xB8C8D8;
     s.ambientColor = 0xD8E4EE;

@@ -27,7 +27,9 @@ public:
     bool text(const std::string& name, const std::string& s) {
         return file(name, std::vector<uint8_t>(s.begin(), s.end()));
     }
-    bool bmp(const std::string& name, const RasterImage& img) { return file(name, writers::encodeBmp(img)); }
+    bool bmp(const std::string& name, const RasterImage& img) {
+        return file(name, writers::encodeBmp(img));
+    }
     bool jpeg(const std::string& name, const RasterImage& img) {
         return file(name, writers::encodeJpeg(img, JPEG_QUALITY));
     }
@@ -46,7 +48,8 @@ uint32_t nameSeed(const std::string& s) {
     return h;
 }
 
-bool writeCourse(const std::string& folder, const CourseStyle& s, std::vector<std::string>& written) {
+bool writeCourse(const std::string& folder, const CourseStyle& s,
+                 std::vector<std::string>& written) {
     Output out(folder, written);
     RiverModel river = buildRiverModel(s.plan);
     // The model names the pictures the race will give it, so a model viewer shows it textured.
@@ -68,7 +71,8 @@ bool writeCourse(const std::string& folder, const CourseStyle& s, std::vector<st
             out.bmp("animal/" + a.name + std::to_string(pose) + ".bmp",
                     paintAnimal(a, pose, nameSeed(a.name) + static_cast<uint32_t>(pose)));
     const int rate = 22050;
-    out.file("common/river_" + s.name + ".wav", writers::encodeWav(synthRiverSound(s, rate), 1, rate));
+    out.file("common/river_" + s.name + ".wav",
+             writers::encodeWav(synthRiverSound(s, rate), 1, rate));
     return out.ok();
 }
 

@@ -14,7 +14,8 @@ constexpr double PI = 3.14159265358979;
 // Draws one line of text over the picture (Cairo's own rasteriser, blended onto the pixels).
 void drawText(RasterImage& img, const std::string& text, double x, double y, double size,
               uint32_t color, bool centred, uint32_t outline = 0xFFFFFFFF) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, img.width, img.height);
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, img.width, img.height);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     cairo_surface_flush(surface);
@@ -50,7 +51,8 @@ void drawText(RasterImage& img, const std::string& text, double x, double y, dou
 Rgb sampleWrap(const RasterImage& img, double u, double v) {
     u -= std::floor(u);
     v = std::clamp(v, 0.0, 0.999);
-    return rgbOf(img.at(static_cast<int>(u * img.width) % img.width, static_cast<int>(v * img.height)));
+    return rgbOf(
+        img.at(static_cast<int>(u * img.width) % img.width, static_cast<int>(v * img.height)));
 }
 
 } // namespace
@@ -79,13 +81,15 @@ RasterImage paintScreenshot(const CourseStyle& s, const RasterImage& sky, const 
                 double v = 1.0;
                 for (int a = 0; a < 4; ++a)
                     if (d >= p.across[a]) {
-                        const double t = std::min((d - p.across[a]) / (p.across[a + 1] - p.across[a]), 1.0);
+                        const double t =
+                            std::min((d - p.across[a]) / (p.across[a + 1] - p.across[a]), 1.0);
                         v = 1.0 - 0.25 * (a + t);
                     }
                 c = sampleWrap(bank, z / 35.0, v);
                 // The banks rise out of the picture's plane: darken steep parts slightly.
                 if (d < p.waterAcross[2] * 0.95) {
-                    const double ripple = 0.5 + 0.5 * std::sin(z * 2.2 + wx * 0.8) * std::sin(z * 0.7 - wx);
+                    const double ripple =
+                        0.5 + 0.5 * std::sin(z * 2.2 + wx * 0.8) * std::sin(z * 0.7 - wx);
                     Rgb water = mix(rgbOf(s.splashColor), Rgb{235, 240, 245}, 0.25 + 0.3 * ripple);
                     c = mix(c, water, 0.7);
                 }
@@ -119,7 +123,8 @@ RasterImage paintScoreTable(const CourseStyle& s, const RiverModel& river) {
     }
     // The river runs down the picture (z down), its sideways wander across.
     const double areaW = w - 80.0, areaH = h - 90.0;
-    const double k = std::min(areaW / std::max(maxX - minX, 1.0), areaH / std::max(maxZ - minZ, 1.0));
+    const double k =
+        std::min(areaW / std::max(maxX - minX, 1.0), areaH / std::max(maxZ - minZ, 1.0));
     auto mapX = [&](double x) { return w / 2.0 - (x - (minX + maxX) / 2) * k; };
     auto mapY = [&](double z) { return 56.0 + (z - minZ) * k; };
     const Rgb water = mix(rgbOf(s.splashColor), Rgb{120, 170, 230}, 0.5);
@@ -136,8 +141,10 @@ RasterImage paintScoreTable(const CourseStyle& s, const RiverModel& river) {
     const size_t start = n / 7, finish = n - n / 6;
     const auto& sp = river.centre[start];
     const auto& fp = river.centre[finish];
-    fillEllipse(img, {mapX(sp.x), mapY(sp.z), 7, 7}, [](int, int, double, double) { return 0x30C040u; });
-    fillEllipse(img, {mapX(fp.x), mapY(fp.z), 7, 7}, [](int, int, double, double) { return 0xE03020u; });
+    fillEllipse(img, {mapX(sp.x), mapY(sp.z), 7, 7},
+                [](int, int, double, double) { return 0x30C040u; });
+    fillEllipse(img, {mapX(fp.x), mapY(fp.z), 7, 7},
+                [](int, int, double, double) { return 0xE03020u; });
     drawText(img, s.title, w / 2.0, 38, 28, 0xFFF0D0, true, 0x201810);
     drawText(img, "START", mapX(sp.x) + 12, mapY(sp.z) + 6, 15, 0xD0FFD0, false, 0x102010);
     drawText(img, "FINISH", mapX(fp.x) + 12, mapY(fp.z) + 6, 15, 0xFFD8D0, false, 0x201010);
@@ -186,7 +193,8 @@ std::vector<int16_t> synthRiverSound(const CourseStyle& s, int rate) {
         lp1 += (white - lp1) * 0.25;
         lp2 += (lp1 - lp2) * 0.05;
         bp = lp1 - lp2;
-        const double swell = 0.75 + 0.25 * std::sin(t * 2 * PI * 0.5) * std::sin(t * 2 * PI * 0.25 + 1);
+        const double swell =
+            0.75 + 0.25 * std::sin(t * 2 * PI * 0.5) * std::sin(t * 2 * PI * 0.25 + 1);
         buf[i] = (s.rush * bp * 1.4 + lp2 * 1.2) * swell;
         if (s.wind)
             buf[i] += lp2 * 1.5 * (0.5 + 0.5 * std::sin(t * 2 * PI * 0.25));

@@ -28,12 +28,15 @@ void MeshBuilder::ellipsoid(ModelPoint c, ModelPoint r, int rings, int segments,
         const float th = PI_F * static_cast<float>(i) / static_cast<float>(rings);
         for (int j = 0; j < segments; ++j) {
             const float ph = 2 * PI_F * static_cast<float>(j) / static_cast<float>(segments);
-            grid.push_back(vertex({c.x + r.x * std::sin(th) * std::cos(ph), c.y + r.y * std::cos(th),
-                                   c.z + r.z * std::sin(th) * std::sin(ph)},
-                                  uv));
+            grid.push_back(
+                vertex({c.x + r.x * std::sin(th) * std::cos(ph), c.y + r.y * std::cos(th),
+                        c.z + r.z * std::sin(th) * std::sin(ph)},
+                       uv));
         }
     }
-    auto at = [&](int i, int j) { return grid[static_cast<size_t>(i * segments + (j % segments))]; };
+    auto at = [&](int i, int j) {
+        return grid[static_cast<size_t>(i * segments + (j % segments))];
+    };
     for (int j = 0; j < segments; ++j) {
         triangle(top, at(0, j), at(0, j + 1), c);
         triangle(bottom, at(rings - 2, j + 1), at(rings - 2, j), c);
@@ -70,7 +73,8 @@ void MeshBuilder::box(ModelPoint c, ModelPoint ax, ModelPoint ay, ModelPoint az,
                       ModelUv uv) {
     uint16_t v[8];
     for (int i = 0; i < 8; ++i) {
-        const float sx = (i & 1) ? 1.0f : -1.0f, sy = (i & 2) ? 1.0f : -1.0f, sz = (i & 4) ? 1.0f : -1.0f;
+        const float sx = (i & 1) ? 1.0f : -1.0f, sy = (i & 2) ? 1.0f : -1.0f,
+                    sz = (i & 4) ? 1.0f : -1.0f;
         v[i] = vertex(c + ax * (sx * half.x) + ay * (sy * half.y) + az * (sz * half.z), uv);
     }
     quad(v[0], v[1], v[3], v[2], c);
@@ -119,8 +123,10 @@ writers::Model3ds buildBannerModel() {
         bb.quad(a, b, c, d, {0.0f, 1.1f, side == 0 ? -1.0f : 1.0f});
     }
     // The board's edges, in the pole colour.
-    pb.box({0.0f, y1 + 0.04f, 0.0f}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2.1f, 0.04f, 0.05f}, {0.5f, 0.5f});
-    pb.box({0.0f, y0 - 0.04f, 0.0f}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2.1f, 0.04f, 0.05f}, {0.5f, 0.5f});
+    pb.box({0.0f, y1 + 0.04f, 0.0f}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2.1f, 0.04f, 0.05f},
+           {0.5f, 0.5f});
+    pb.box({0.0f, y0 - 0.04f, 0.0f}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2.1f, 0.04f, 0.05f},
+           {0.5f, 0.5f});
     model.meshes.push_back(std::move(poles));
     model.meshes.push_back(std::move(boardMesh));
     return model;
@@ -154,7 +160,8 @@ ModelMesh buildHull() {
             const float sn = std::sin(ph), cs = std::cos(ph);
             const float x = w * (sn >= 0 ? 1.0f : -1.0f) * std::pow(std::fabs(sn), 0.75f);
             const float y = yc - hh * (cs >= 0 ? 1.0f : -1.0f) * std::pow(std::fabs(cs), 0.85f);
-            ring.push_back(b.vertex({x, y, z}, {(s + 1.0f) * 0.5f, static_cast<float>(j) / around}));
+            ring.push_back(
+                b.vertex({x, y, z}, {(s + 1.0f) * 0.5f, static_cast<float>(j) / around}));
         }
         rings.push_back(ring);
         centres.push_back({0.0f, yc, z});
@@ -198,19 +205,25 @@ ModelMesh buildPaddler(const std::string& name, bool man, const PaddlePose& pose
     b.rod({0.0f, 0.86f, hipZ}, {0.0f, 0.96f, hipZ + 0.01f}, 0.05f, 0.045f, 6, swatch(SKIN));
     const ModelPoint head{0.0f, 1.03f, hipZ + 0.02f};
     b.ellipsoid(head, {0.085f, 0.105f, 0.095f}, 6, 10, swatch(SKIN));
-    b.ellipsoid(head + ModelPoint{0.0f, 0.045f, -0.015f}, {0.1f, 0.075f, 0.115f}, 5, 10, swatch(HELMET));
+    b.ellipsoid(head + ModelPoint{0.0f, 0.045f, -0.015f}, {0.1f, 0.075f, 0.115f}, 5, 10,
+                swatch(HELMET));
     for (float ex : {-0.032f, 0.032f})
-        b.ellipsoid(head + ModelPoint{ex, 0.0f, 0.085f}, {0.014f, 0.014f, 0.01f}, 3, 5, swatch(DARK));
+        b.ellipsoid(head + ModelPoint{ex, 0.0f, 0.085f}, {0.014f, 0.014f, 0.01f}, 3, 5,
+                    swatch(DARK));
     if (man) {
         // Beard shadow and broad shoulders.
-        b.ellipsoid(head + ModelPoint{0.0f, -0.06f, 0.05f}, {0.07f, 0.04f, 0.05f}, 3, 8, swatch(HAIR));
+        b.ellipsoid(head + ModelPoint{0.0f, -0.06f, 0.05f}, {0.07f, 0.04f, 0.05f}, 3, 8,
+                    swatch(HAIR));
     } else {
         // Ponytail and hair at the helmet's rim, lips.
-        b.ellipsoid(head + ModelPoint{0.0f, 0.0f, -0.13f}, {0.045f, 0.05f, 0.05f}, 4, 6, swatch(HAIR));
-        b.rod(head + ModelPoint{0.0f, -0.02f, -0.15f}, head + ModelPoint{0.0f, -0.2f, -0.17f}, 0.035f,
-              0.015f, 6, swatch(HAIR));
-        b.ellipsoid(head + ModelPoint{0.0f, 0.0f, -0.025f}, {0.092f, 0.08f, 0.09f}, 4, 10, swatch(HAIR));
-        b.ellipsoid(head + ModelPoint{0.0f, -0.055f, 0.085f}, {0.022f, 0.008f, 0.01f}, 3, 5, swatch(LIPS));
+        b.ellipsoid(head + ModelPoint{0.0f, 0.0f, -0.13f}, {0.045f, 0.05f, 0.05f}, 4, 6,
+                    swatch(HAIR));
+        b.rod(head + ModelPoint{0.0f, -0.02f, -0.15f}, head + ModelPoint{0.0f, -0.2f, -0.17f},
+              0.035f, 0.015f, 6, swatch(HAIR));
+        b.ellipsoid(head + ModelPoint{0.0f, 0.0f, -0.025f}, {0.092f, 0.08f, 0.09f}, 4, 10,
+                    swatch(HAIR));
+        b.ellipsoid(head + ModelPoint{0.0f, -0.055f, 0.085f}, {0.022f, 0.008f, 0.01f}, 3, 5,
+                    swatch(LIPS));
     }
     // The paddle.
     const float cy = std::cos(pose.yaw), sy = std::sin(pose.yaw);
@@ -275,19 +288,22 @@ writers::Model3ds buildKayakModel(bool man, bool withStrokes) {
 
 RasterImage paintPaddler(bool man) {
     RasterImage img(64, 64, 0x808080);
-    const uint32_t colours[16] = {
-        man ? 0xD8A07Au : 0xE8B898u, // skin
-        man ? 0xD83020u : 0x20A0A8u, // vest
-        man ? 0x303A58u : 0x503060u, // sleeves
-        man ? 0xF0C020u : 0xF4F4F4u, // helmet
-        man ? 0x5A4030u : 0x8A4A20u, // hair
-        0x40444Au,                   // shaft
-        man ? 0x202428u : 0xE8E040u, // blades
-        0x202020u,                   // skirt
-        0x141414u,                   // dark
-        0xF0F0F0u,                   // vest trim
-        0xB04050u,                   // lips
-        0x808080u, 0x808080u, 0x808080u, 0x808080u, 0x808080u};
+    const uint32_t colours[16] = {man ? 0xD8A07Au : 0xE8B898u, // skin
+                                  man ? 0xD83020u : 0x20A0A8u, // vest
+                                  man ? 0x303A58u : 0x503060u, // sleeves
+                                  man ? 0xF0C020u : 0xF4F4F4u, // helmet
+                                  man ? 0x5A4030u : 0x8A4A20u, // hair
+                                  0x40444Au,                   // shaft
+                                  man ? 0x202428u : 0xE8E040u, // blades
+                                  0x202020u,                   // skirt
+                                  0x141414u,                   // dark
+                                  0xF0F0F0u,                   // vest trim
+                                  0xB04050u,                   // lips
+                                  0x808080u,
+                                  0x808080u,
+                                  0x808080u,
+                                  0x808080u,
+                                  0x808080u};
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
             img.at(x, y) = colours[(y / 16) * 4 + x / 16];
@@ -331,12 +347,14 @@ RasterImage paintPaint(const std::string& paint) {
                     c = rgbOf(sc.accent);
                 break;
             case 1:
-                c = mix(rgbOf(sc.deck), rgbOf(sc.hull), std::clamp((fromDeck - 0.3) * 2.5, 0.0, 1.0));
+                c = mix(rgbOf(sc.deck), rgbOf(sc.hull),
+                        std::clamp((fromDeck - 0.3) * 2.5, 0.0, 1.0));
                 if (std::fabs(fromDeck - 0.45 - 0.1 * std::sin(u * 20)) < 0.03)
                     c = rgbOf(sc.stripe);
                 break;
             case 2: {
-                const double flame = 0.55 + 0.15 * std::sin(u * 60) * std::sin(u * 23 + 1) - u * 0.3;
+                const double flame =
+                    0.55 + 0.15 * std::sin(u * 60) * std::sin(u * 23 + 1) - u * 0.3;
                 if (fromDeck > flame)
                     c = rgbOf(sc.hull);
                 else if (fromDeck > flame - 0.08)

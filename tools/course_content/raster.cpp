@@ -90,7 +90,8 @@ RasterImage downsample(const RasterImage& img, int width, int height) {
     RasterImage out(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const int sx0 = x * img.width / width, sx1 = std::max(sx0 + 1, (x + 1) * img.width / width);
+            const int sx0 = x * img.width / width,
+                      sx1 = std::max(sx0 + 1, (x + 1) * img.width / width);
             const int sy0 = y * img.height / height,
                       sy1 = std::max(sy0 + 1, (y + 1) * img.height / height);
             Rgb sum;

@@ -3,6 +3,7 @@
 
 #include "tools/writers/raster_image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -59,8 +60,7 @@ struct Ellipse {
 };
 
 // Fills the ellipse; `color(x, y, lx, ly)` gives each pixel's colour from local coordinates.
-template <typename ColorFn>
-void fillEllipse(RasterImage& img, const Ellipse& e, ColorFn color) {
+template <typename ColorFn> void fillEllipse(RasterImage& img, const Ellipse& e, ColorFn color) {
     const double ca = std::cos(e.angle), sa = std::sin(e.angle);
     const double reach = std::max(e.rx, e.ry) + 1.0;
     const int x0 = std::max(0, static_cast<int>(std::floor(e.cx - reach)));

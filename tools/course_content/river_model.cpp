@@ -24,7 +24,7 @@ float headingAt(const BendPlan& b, float i) {
 
 // The texture the game gives the bank vertices (u along, v across): the same here, so a
 // model viewer shows the river as the race does before shaping.
-constexpr float ACROSS_V[9] = {1.0f / 128, 0.25f, 0.5f, 0.75f, 127.0f / 128,
+constexpr float ACROSS_V[9] = {1.0f / 128, 0.25f, 0.5f,  0.75f,     127.0f / 128,
                                0.75f,      0.5f,  0.25f, 1.0f / 128};
 
 // Faces of a strip of quads between two consecutive sections of `width` vertices each:

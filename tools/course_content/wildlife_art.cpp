@@ -67,8 +67,8 @@ void paintQuadruped(RasterImage& img, const AnimalSpec& a, int pose, uint32_t se
     }
     // Tail.
     if (canine)
-        fillCapsule(img, {bodyX - bodyRx + 2, bodyY - 2}, {bodyX - bodyRx - 12, bodyY + 8}, 2.5, 4.0,
-                    limb(a.coat, seed + 3));
+        fillCapsule(img, {bodyX - bodyRx + 2, bodyY - 2}, {bodyX - bodyRx - 12, bodyY + 8}, 2.5,
+                    4.0, limb(a.coat, seed + 3));
     else
         fillCapsule(img, {bodyX - bodyRx + 2, bodyY - 3}, {bodyX - bodyRx - 3, bodyY + 3}, 2.0, 1.5,
                     limb(a.coat, seed + 3));
@@ -86,18 +86,23 @@ void paintQuadruped(RasterImage& img, const AnimalSpec& a, int pose, uint32_t se
     fillCapsule(img, {neckBaseX, neckBaseY}, {headX - 2, headY + 1}, bear ? 8.0 : 5.0, 3.8,
                 limb(a.coat, seed + 6));
     const double headR = bear ? 6.5 : 5.0;
-    fillEllipse(img, {headX, headY, headR + 1.0, headR, pose == 2 ? 0.6 : 0.15}, lit(a.coat, seed + 7));
+    fillEllipse(img, {headX, headY, headR + 1.0, headR, pose == 2 ? 0.6 : 0.15},
+                lit(a.coat, seed + 7));
     // Muzzle.
     const double dir = pose == 2 ? 0.9 : 0.25;
-    const double mx = headX + std::cos(dir) * (headR + 2.0), my = headY + std::sin(dir) * (headR + 1.0);
-    fillEllipse(img, {mx, my, canine ? 4.5 : 3.5, 2.6, dir}, lit(bear ? a.detail : a.belly, seed + 8));
+    const double mx = headX + std::cos(dir) * (headR + 2.0),
+                 my = headY + std::sin(dir) * (headR + 1.0);
+    fillEllipse(img, {mx, my, canine ? 4.5 : 3.5, 2.6, dir},
+                lit(bear ? a.detail : a.belly, seed + 8));
     fillEllipse(img, {mx + std::cos(dir) * 3.0, my + std::sin(dir) * 2.0 - 0.5, 1.3, 1.1},
                 flat(0x181818));
     eye(img, headX + 1.5, headY - 1.5, 1.2);
     // Ears.
     const double earH = canine ? 6.0 : 3.5;
     fillPolygon(img,
-                {{headX - 3, headY - headR + 2}, {headX - 1, headY - headR - earH}, {headX + 1.5, headY - headR + 1}},
+                {{headX - 3, headY - headR + 2},
+                 {headX - 1, headY - headR - earH},
+                 {headX + 1.5, headY - headR + 1}},
                 flat(shade(a.coat, 0.8)));
     if (a.horns) {
         // Curled horns or antlers.
@@ -113,8 +118,9 @@ void paintQuadruped(RasterImage& img, const AnimalSpec& a, int pose, uint32_t se
                 const double t = k / 7.0;
                 const double ang = -PI * 0.6 - t * PI * 1.1;
                 const double r = 3.0 + t * 3.5;
-                fillEllipse(img, {headX - 3 + std::cos(ang) * r, headY - headR + 1 + std::sin(ang) * r,
-                                  2.2 - t, 2.2 - t},
+                fillEllipse(img,
+                            {headX - 3 + std::cos(ang) * r, headY - headR + 1 + std::sin(ang) * r,
+                             2.2 - t, 2.2 - t},
                             lit(a.detail, seed + 10, 0.2));
             }
         }
@@ -123,7 +129,8 @@ void paintQuadruped(RasterImage& img, const AnimalSpec& a, int pose, uint32_t se
 
 void paintRodent(RasterImage& img, const AnimalSpec& a, int pose, uint32_t seed) {
     const double ground = 62.0;
-    const bool hare = a.name.find("Hare") != std::string::npos || a.name.find("rabbit") != std::string::npos;
+    const bool hare =
+        a.name.find("Hare") != std::string::npos || a.name.find("rabbit") != std::string::npos;
     const bool beaver = a.name.find("Beaver") != std::string::npos;
     const double upright = pose == 1 ? 1.0 : 0.4;
     const double bodyRy = 12.0 + 4.0 * upright, bodyRx = 15.0 - 3.0 * upright;
@@ -131,12 +138,14 @@ void paintRodent(RasterImage& img, const AnimalSpec& a, int pose, uint32_t seed)
     if (beaver)
         fillEllipse(img, {bodyX - bodyRx - 4, ground - 3, 9.0, 3.0, -0.2}, lit(a.detail, seed + 1));
     fillEllipse(img, {bodyX, bodyY, bodyRx, bodyRy, 0.2 * upright}, lit(a.coat, seed + 2));
-    fillEllipse(img, {bodyX + 4, bodyY + 4, bodyRx * 0.55, bodyRy * 0.6}, lit(a.belly, seed + 3, 0.2));
+    fillEllipse(img, {bodyX + 4, bodyY + 4, bodyRx * 0.55, bodyRy * 0.6},
+                lit(a.belly, seed + 3, 0.2));
     fillEllipse(img, {bodyX + 6, ground - 2, 7.0, 2.5}, lit(a.coat, seed + 4)); // foot
     const double headX = bodyX + bodyRx * 0.6 + 4, headY = bodyY - bodyRy * 0.8;
     if (hare) {
         fillEllipse(img, {headX - 3, headY - 11, 2.6, 8.5, -0.25}, lit(a.coat, seed + 5));
-        fillEllipse(img, {headX - 0.5, headY - 11, 2.6, 8.5, 0.15}, lit(shade(a.coat, 0.92), seed + 5));
+        fillEllipse(img, {headX - 0.5, headY - 11, 2.6, 8.5, 0.15},
+                    lit(shade(a.coat, 0.92), seed + 5));
     } else {
         fillEllipse(img, {headX - 2, headY - 6, 2.5, 2.5}, lit(shade(a.coat, 0.85), seed + 5));
     }
@@ -144,17 +153,20 @@ void paintRodent(RasterImage& img, const AnimalSpec& a, int pose, uint32_t seed)
     fillEllipse(img, {headX + 6, headY + 1.5, 1.4, 1.2}, flat(0x201818));
     eye(img, headX + 2, headY - 1.5, 1.3);
     if (pose == 1) // front paws held up
-        fillCapsule(img, {bodyX + 8, bodyY - 2}, {bodyX + 12, bodyY + 4}, 2.2, 1.8, limb(a.coat, seed + 7));
+        fillCapsule(img, {bodyX + 8, bodyY - 2}, {bodyX + 12, bodyY + 4}, 2.2, 1.8,
+                    limb(a.coat, seed + 7));
 }
 
 void paintLowCreature(RasterImage& img, const AnimalSpec& a, int pose, uint32_t seed) {
     const double ground = 62.0;
     if (a.creature == Creature::Frog) {
         const double lift = pose == 2 ? 8.0 : 0.0;
-        fillCapsule(img, {18, ground - 3 - lift * 0.3}, {8, ground - 1}, 3.5, 2.5, limb(a.coat, seed));
+        fillCapsule(img, {18, ground - 3 - lift * 0.3}, {8, ground - 1}, 3.5, 2.5,
+                    limb(a.coat, seed));
         fillEllipse(img, {30, ground - 12 - lift, 17, 11, -0.25}, lit(a.coat, seed + 1));
         fillEllipse(img, {32, ground - 7 - lift, 12, 5}, lit(a.belly, seed + 2, 0.2));
-        fillCapsule(img, {40, ground - 8 - lift}, {44, ground - 1}, 2.6, 2.0, limb(a.coat, seed + 3));
+        fillCapsule(img, {40, ground - 8 - lift}, {44, ground - 1}, 2.6, 2.0,
+                    limb(a.coat, seed + 3));
         eye(img, 40, ground - 22 - lift, 3.2);
         for (int k = 0; k < 5; ++k)
             fillEllipse(img, {20 + k * 4.0, ground - 17 - lift + (k % 2) * 3.0, 1.8, 1.5},
@@ -165,13 +177,15 @@ void paintLowCreature(RasterImage& img, const AnimalSpec& a, int pose, uint32_t 
     const double sway = pose == 2 ? 3.0 : -2.0;
     for (int k = 0; k < 14; ++k) {
         const double t = k / 13.0;
-        fillEllipse(img, {6 + t * 20, ground - 3 - std::sin(t * PI) * sway, 2.5 + t * 2.0, 1.5 + t * 1.5},
-                    lit(a.coat, seed + 1));
+        fillEllipse(
+            img, {6 + t * 20, ground - 3 - std::sin(t * PI) * sway, 2.5 + t * 2.0, 1.5 + t * 1.5},
+            lit(a.coat, seed + 1));
     }
     fillEllipse(img, {36, ground - 6, 11, 4.5}, lit(a.coat, seed + 2));
     for (int k = 0; k < 4; ++k) // legs
-        fillCapsule(img, {30 + (k / 2) * 12.0, ground - 5}, {27 + (k / 2) * 12.0 + (k % 2) * 6.0, ground - 1},
-                    1.6, 1.2, limb(shade(a.coat, 0.8), seed + 3));
+        fillCapsule(img, {30 + (k / 2) * 12.0, ground - 5},
+                    {27 + (k / 2) * 12.0 + (k % 2) * 6.0, ground - 1}, 1.6, 1.2,
+                    limb(shade(a.coat, 0.8), seed + 3));
     const double hy = ground - (pose == 2 ? 12.0 : 7.0);
     fillEllipse(img, {50, hy, 6.0, 3.4, pose == 2 ? -0.4 : 0.0}, lit(a.coat, seed + 4));
     eye(img, 51, hy - 1, 1.1);
@@ -186,11 +200,13 @@ void paintWader(RasterImage& img, const AnimalSpec& a, int pose, uint32_t seed) 
     const double bodyY = ground - legLen - 6;
     const double step = pose == 2 ? 4.0 : 0.0;
     fillCapsule(img, {30, bodyY + 4}, {28 - step, ground - 1}, 1.2, 1.0, limb(a.detail, seed));
-    fillCapsule(img, {32, bodyY + 4}, {34 + step, ground - 1}, 1.2, 1.0, limb(shade(a.detail, 0.8), seed));
+    fillCapsule(img, {32, bodyY + 4}, {34 + step, ground - 1}, 1.2, 1.0,
+                limb(shade(a.detail, 0.8), seed));
     if (runner)
         fillCapsule(img, {22, bodyY}, {4, bodyY - 10}, 3.0, 2.0, limb(a.coat, seed + 1));
     else
-        fillPolygon(img, {{18, bodyY - 2}, {10, bodyY + 4}, {22, bodyY + 3}}, flat(shade(a.coat, 0.8)));
+        fillPolygon(img, {{18, bodyY - 2}, {10, bodyY + 4}, {22, bodyY + 3}},
+                    flat(shade(a.coat, 0.8)));
     fillEllipse(img, {28, bodyY, 11, 7, runner ? -0.3 : -0.15}, lit(a.coat, seed + 2));
     fillEllipse(img, {30, bodyY + 3, 7, 3.5}, lit(a.belly, seed + 3, 0.2));
     // Neck: the heron stretches it in pose 1 and folds it in pose 2.
@@ -198,11 +214,16 @@ void paintWader(RasterImage& img, const AnimalSpec& a, int pose, uint32_t seed) 
     const double neckTopY = runner ? bodyY - 10 : (pose == 1 ? bodyY - 20 : bodyY - 10);
     fillCapsule(img, {35, bodyY - 3}, {neckTopX, neckTopY}, 3.0, 2.2, limb(a.belly, seed + 4));
     fillEllipse(img, {neckTopX + 1, neckTopY - 1, 4.5, 3.8}, lit(a.coat, seed + 5));
-    fillPolygon(img, {{neckTopX + 4, neckTopY - 2}, {neckTopX + (runner ? 12 : 16), neckTopY + 0.5},
-                      {neckTopX + 4, neckTopY + 1.5}},
+    fillPolygon(img,
+                {{neckTopX + 4, neckTopY - 2},
+                 {neckTopX + (runner ? 12 : 16), neckTopY + 0.5},
+                 {neckTopX + 4, neckTopY + 1.5}},
                 flat(runner ? 0x504840 : 0xD8B040));
     if (runner) // crest
-        fillPolygon(img, {{neckTopX - 2, neckTopY - 3}, {neckTopX - 3, neckTopY - 9}, {neckTopX + 2, neckTopY - 4}},
+        fillPolygon(img,
+                    {{neckTopX - 2, neckTopY - 3},
+                     {neckTopX - 3, neckTopY - 9},
+                     {neckTopX + 2, neckTopY - 4}},
                     flat(shade(a.coat, 0.7)));
     eye(img, neckTopX + 2, neckTopY - 2, 1.0);
 }
@@ -214,9 +235,12 @@ void paintFlyer(RasterImage& img, const AnimalSpec& a, int pose, uint32_t seed) 
     const double lift = pose == 1 ? (soarer ? -2.0 : -14.0) : (soarer ? 4.0 : 10.0);
     const double span = soarer ? 30.0 : 22.0;
     for (int side = -1; side <= 1; side += 2) {
-        std::vector<Pt> wing = {{cx + side * 3.0, cy - 4}, {cx + side * span * 0.55, cy - 5 + lift * 0.5},
-                                {cx + side * span, cy + lift}, {cx + side * span * 0.9, cy + 3 + lift},
-                                {cx + side * span * 0.5, cy + 7 + lift * 0.4}, {cx + side * 3.0, cy + 6}};
+        std::vector<Pt> wing = {{cx + side * 3.0, cy - 4},
+                                {cx + side * span * 0.55, cy - 5 + lift * 0.5},
+                                {cx + side * span, cy + lift},
+                                {cx + side * span * 0.9, cy + 3 + lift},
+                                {cx + side * span * 0.5, cy + 7 + lift * 0.4},
+                                {cx + side * 3.0, cy + 6}};
         fillPolygon(img, wing, lit(a.coat, seed + 1, 0.2));
         if (soarer) // primary feathers spread at the tip
             for (int f = 0; f < 4; ++f)
@@ -224,8 +248,11 @@ void paintFlyer(RasterImage& img, const AnimalSpec& a, int pose, uint32_t seed) 
                             {cx + side * (span + 3), cy + lift + f * 2.5 + 1}, 1.2, 0.6,
                             limb(shade(a.coat, 0.8), seed + 2));
         // Light bar under the wing.
-        fillPolygon(img, {{cx + side * 6.0, cy + 1}, {cx + side * span * 0.6, cy + 1 + lift * 0.5},
-                          {cx + side * span * 0.55, cy + 4 + lift * 0.45}, {cx + side * 6.0, cy + 4}},
+        fillPolygon(img,
+                    {{cx + side * 6.0, cy + 1},
+                     {cx + side * span * 0.6, cy + 1 + lift * 0.5},
+                     {cx + side * span * 0.55, cy + 4 + lift * 0.45},
+                     {cx + side * 6.0, cy + 4}},
                     lit(a.belly, seed + 3, 0.15));
     }
     fillEllipse(img, {cx, cy + 2, 5.5, 10}, lit(a.coat, seed + 4));
@@ -241,19 +268,24 @@ void paintFlyer(RasterImage& img, const AnimalSpec& a, int pose, uint32_t seed) 
 
 void paintConifer(RasterImage& img, const DecorSpec& d, uint32_t seed, bool snow) {
     const double w = img.width, h = img.height;
-    fillCapsule(img, {w / 2, h - 1}, {w / 2, h * 0.6}, 3.0, 2.0, limb(d.accent == 0xF4F8FC ? 0x4A3424 : d.accent, seed));
+    fillCapsule(img, {w / 2, h - 1}, {w / 2, h * 0.6}, 3.0, 2.0,
+                limb(d.accent == 0xF4F8FC ? 0x4A3424 : d.accent, seed));
     const int tiers = 5;
     for (int t = 0; t < tiers; ++t) {
         const double top = h * (0.04 + 0.15 * t), bottom = h * (0.3 + 0.14 * t);
         const double half = w * (0.16 + 0.075 * t);
         Stream st(seed + static_cast<uint32_t>(t));
-        std::vector<Pt> tri = {{w / 2, top}, {w / 2 + half, bottom}, {w / 2 + half * 0.3, bottom - 3},
-                               {w / 2 - half * 0.4, bottom - 2}, {w / 2 - half, bottom}};
+        std::vector<Pt> tri = {{w / 2, top},
+                               {w / 2 + half, bottom},
+                               {w / 2 + half * 0.3, bottom - 3},
+                               {w / 2 - half * 0.4, bottom - 2},
+                               {w / 2 - half, bottom}};
         const uint32_t green = d.main;
         fillPolygon(img, tri, [&](int x, int y, double, double) {
             const double side = (x - w / 2) / half;
             const double grain = (hash3(x, y, seed + 7) & 0xFF) / 255.0;
-            double k = 1.0 - 0.35 * side + 0.25 * (grain - 0.5) - 0.15 * ((y - top) / (bottom - top));
+            double k =
+                1.0 - 0.35 * side + 0.25 * (grain - 0.5) - 0.15 * ((y - top) / (bottom - top));
             uint32_t c = shade(green, std::clamp(k, 0.4, 1.3));
             if (snow && (y - top) / (bottom - top) < 0.45 + 0.3 * grain)
                 c = mixColor(c, d.accent, 0.85);
@@ -265,17 +297,20 @@ void paintConifer(RasterImage& img, const DecorSpec& d, uint32_t seed, bool snow
 
 void paintBroadleaf(RasterImage& img, const DecorSpec& d, uint32_t seed) {
     const double w = img.width, h = img.height;
-    fillCapsule(img, {w / 2, h - 1}, {w / 2 - 2, h * 0.35}, 3.2, 2.2, [&](int x, int y, double, double r) {
-        // Birch bark: white with dark dashes.
-        const bool dash = (hash3(x / 3, y / 2, seed) & 7) == 0;
-        return notKey(dash ? 0x303030 : shade(d.accent, 1.0 - 0.3 * r));
-    });
-    fillCapsule(img, {w / 2 - 1, h * 0.55}, {w / 2 + 12, h * 0.4}, 1.3, 0.8, limb(d.accent, seed + 1));
+    fillCapsule(img, {w / 2, h - 1}, {w / 2 - 2, h * 0.35}, 3.2, 2.2,
+                [&](int x, int y, double, double r) {
+                    // Birch bark: white with dark dashes.
+                    const bool dash = (hash3(x / 3, y / 2, seed) & 7) == 0;
+                    return notKey(dash ? 0x303030 : shade(d.accent, 1.0 - 0.3 * r));
+                });
+    fillCapsule(img, {w / 2 - 1, h * 0.55}, {w / 2 + 12, h * 0.4}, 1.3, 0.8,
+                limb(d.accent, seed + 1));
     Stream st(seed + 2);
     for (int k = 0; k < 16; ++k) {
         const double cx = w / 2 + st.range(-w * 0.3, w * 0.3), cy = h * st.range(0.08, 0.5);
         const double r = st.range(7, 11);
-        fillEllipse(img, {cx, cy, r, r * 0.9}, lit(shade(d.main, st.range(0.8, 1.15)), seed + 3 + k, 0.4));
+        fillEllipse(img, {cx, cy, r, r * 0.9},
+                    lit(shade(d.main, st.range(0.8, 1.15)), seed + 3 + k, 0.4));
     }
 }
 
@@ -288,7 +323,8 @@ void paintBush(RasterImage& img, const DecorSpec& d, uint32_t seed) {
         const double r = st.range(8, 12);
         fillEllipse(img, {cx, cy, r, r * 0.85}, [&, k](int x, int y, double lx, double ly) {
             const double grain = (hash3(x, y, seed + static_cast<uint32_t>(k)) & 0xFF) / 255.0;
-            uint32_t c = shade(k % 3 == 0 ? d.accent : d.main, 1.05 - 0.3 * ly - 0.1 * lx + 0.3 * (grain - 0.5));
+            uint32_t c = shade(k % 3 == 0 ? d.accent : d.main,
+                               1.05 - 0.3 * ly - 0.1 * lx + 0.3 * (grain - 0.5));
             if (d.accent == 0xF0F4F8 && ly < -0.3) // snow on top
                 c = mixColor(c, d.accent, 0.8);
             return notKey(c);
@@ -322,7 +358,8 @@ void paintCactus(RasterImage& img, const DecorSpec& d, uint32_t seed) {
     const double w = img.width, h = img.height;
     auto skin = [&](int x, int y, double, double r) {
         const bool rib = ((x + 64) % 4) == 0;
-        return notKey(shade(d.main, (rib ? 0.8 : 1.05) - 0.4 * r + 0.1 * ((hash3(x, y, seed) & 0xFF) / 255.0)));
+        return notKey(shade(d.main, (rib ? 0.8 : 1.05) - 0.4 * r +
+                                        0.1 * ((hash3(x, y, seed) & 0xFF) / 255.0)));
     };
     fillCapsule(img, {w / 2, h - 1}, {w / 2, h * 0.1}, 7.0, 6.0, skin);
     fillCapsule(img, {w / 2 - 6, h * 0.55}, {w / 2 - 18, h * 0.55}, 4.0, 4.0, skin);
@@ -339,7 +376,8 @@ void paintReeds(RasterImage& img, const DecorSpec& d, uint32_t seed) {
         const double x = w / 2 + st.range(-w * 0.35, w * 0.35);
         const double top = h * st.range(0.05, 0.45);
         const double lean = st.range(-6, 6);
-        fillCapsule(img, {x, h - 1}, {x + lean, top}, 1.4, 0.6, limb(shade(d.main, st.range(0.8, 1.2)), seed + k));
+        fillCapsule(img, {x, h - 1}, {x + lean, top}, 1.4, 0.6,
+                    limb(shade(d.main, st.range(0.8, 1.2)), seed + k));
         if (k % 3 == 0)
             fillCapsule(img, {x + lean * 0.9, top + 6}, {x + lean * 0.95, top + 16}, 2.4, 2.4,
                         limb(d.accent, seed + 20 + k));
@@ -348,7 +386,7 @@ void paintReeds(RasterImage& img, const DecorSpec& d, uint32_t seed) {
 
 void paintIceBlock(RasterImage& img, const DecorSpec& d, uint32_t seed) {
     const double w = img.width, h = img.height;
-    std::vector<Pt> poly = {{w * 0.08, h - 1}, {w * 0.14, h * 0.35}, {w * 0.42, h * 0.1},
+    std::vector<Pt> poly = {{w * 0.08, h - 1},    {w * 0.14, h * 0.35}, {w * 0.42, h * 0.1},
                             {w * 0.78, h * 0.22}, {w * 0.94, h * 0.6},  {w * 0.9, h - 1}};
     fillPolygon(img, poly, [&](int x, int y, double, double) {
         const double fx = x / w, fy = y / h;
