@@ -75,6 +75,12 @@ protected:
         std::ofstream out(folder_ / name, std::ios::binary);
         out << bytes;
     }
+    // A file of tests/data/engine.
+    static std::string fixture(const std::string& name) {
+        std::ifstream in(std::filesystem::path(QN_TEST_DATA) / "engine" / name, std::ios::binary);
+        EXPECT_TRUE(in.good()) << name;
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
     std::string read(const std::string& name) const {
         std::ifstream in(folder_ / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

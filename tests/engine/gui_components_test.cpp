@@ -9,34 +9,12 @@
 namespace qn::test {
 namespace {
 
-const char* PAGE = "gui=type:SceneSprite\n"
-                   "grpA=GUIType:checkboxGroup, selected:0\n"
-                   "a0=type:Sprite, container:gui, GUIType:checkbox, group:grpA, status:1, "
-                   "x:0, y:0, width:10, height:10\n"
-                   "a1=type:Sprite, container:gui, GUIType:checkbox, group:grpA, x:20, y:0, "
-                   "width:10, height:10, persistent:1\n"
-                   "b0=type:Sprite, container:gui, GUIType:checkbox, group:grpB, status:1, "
-                   "x:40, y:0, width:10, height:10\n"
-                   "lone=type:Sprite, container:gui, GUIType:checkbox, status:2, x:60, y:0, "
-                   "width:10, height:10\n"
-                   "btn=type:Sprite, container:gui, GUIType:button, x:0, y:20, width:10, "
-                   "height:10\n"
-                   "tip=type:Sprite, container:gui, GUIType:tiplink, href:hint, x:20, y:20, "
-                   "width:10, height:10\n"
-                   "hint=type:Sprite, container:gui, visible:0, x:100, y:100, width:5, "
-                   "height:5\n"
-                   "edit=type:Sprite, container:gui, GUIType:editbox, x:40, y:20, width:10, "
-                   "height:10\n"
-                   "lnk=type:Sprite, container:gui, GUIType:hyperlink, href:page.properties, "
-                   "x:60, y:20, width:10, height:10\n"
-                   "deco=type:Sprite, container:gui, x:0, y:40, width:50, height:50\n";
-
 class GuiTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         makeCanvas();
-        write("page.properties", PAGE);
+        write("page.properties", fixture("gui_page.properties"));
         ASSERT_TRUE(canvas().loadTemplate(folder(), L"page.properties", true));
     }
     Sprite* sprite(const wchar_t* name) { return static_cast<Sprite*>(canvas().findNode(name)); }

@@ -7,41 +7,12 @@
 namespace qn::test {
 namespace {
 
-const char* FIRST = "gui=type:SceneSprite, bkgColor:(0;0;128)\n"
-                    "grpSound=GUIType:checkboxGroup, selected:0\n"
-                    "chkOn=type:Sprite, container:gui, GUIType:checkbox, group:grpSound, "
-                    "status:1, persistent:1, x:10, y:10, width:40, height:20, "
-                    "color:(64;64;64), brightColor:(0;255;0)\n"
-                    "chkOff=type:Sprite, container:gui, GUIType:checkbox, group:grpSound, "
-                    "persistent:1, x:60, y:10, width:40, height:20, color:(64;64;64), "
-                    "brightColor:(0;255;0)\n"
-                    "star=type:Sprite, container:gui, number:3, x:10, y:100, width:8, "
-                    "height:8, color:(255;255;0)\n"
-                    "lnkNext=type:Sprite, container:gui, GUIType:hyperlink, "
-                    "href:second.properties, x:10, y:200, width:100, height:30, "
-                    "color:(255;0;0), brightColor:(255;128;0)\n";
-
-const char* SECOND = "gui=type:SceneSprite, bkgColor:(128;0;0)\n"
-                     "lnkBack=type:Sprite, container:gui, GUIType:hyperlink, "
-                     "href:first.properties, x:10, y:200, width:100, height:30, "
-                     "color:(0;0;255)\n";
-
-const char* SCRIPT = "wait 3\n"
-                     "capture start\n"
-                     "tap 70 20\n"
-                     "wait 2\n"
-                     "capture checked\n"
-                     "tap 20 210\n"
-                     "wait 3\n"
-                     "capture second\n"
-                     "quit\n";
-
 class PageScript : public EngineFixture {};
 
 TEST_F(PageScript, TapsChangeStateSaveItAndFollowTheLink) {
-    write("first.properties", FIRST);
-    write("second.properties", SECOND);
-    write("run.script", SCRIPT);
+    write("first.properties", fixture("script_first.properties"));
+    write("second.properties", fixture("script_second.properties"));
+    write("run.script", fixture("script_run.script"));
     std::string captures = (hostFolder() / "captures").string();
     HostOptions options;
     options.headless = true;

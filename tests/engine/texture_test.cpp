@@ -17,21 +17,21 @@ uint32_t pattern(int x, int y) {
 }
 
 std::wstring writeBmp(const ImageFolder& folder, const std::string& name, int w, int h) {
-    BmpSpec spec;
-    spec.width = w;
-    spec.height = h;
-    spec.pixel = pattern;
-    return folder.write(name, imagetest::makeBmp(spec));
+    BmpSpec picture;
+    picture.width = w;
+    picture.height = h;
+    picture.pixel = pattern;
+    return folder.write(name, imagetest::makeBmp(picture));
 }
 
 // A GIF with one full-screen frame per delay (hundredths); frame i is filled with colour i.
 std::wstring writeGif(const ImageFolder& folder, const std::string& name,
                       const std::vector<int>& delays, int w = 4, int h = 4) {
-    GifSpec spec;
-    spec.width = w;
-    spec.height = h;
-    spec.globalTable = {0x100000, 0x200000, 0x300000, 0x400000,
-                        0x500000, 0x600000, 0x700000, 0x800000};
+    GifSpec picture;
+    picture.width = w;
+    picture.height = h;
+    picture.globalTable = {0x100000, 0x200000, 0x300000, 0x400000,
+                           0x500000, 0x600000, 0x700000, 0x800000};
     for (size_t i = 0; i < delays.size(); ++i) {
         GifFrameSpec f;
         f.width = w;
@@ -40,9 +40,9 @@ std::wstring writeGif(const ImageFolder& folder, const std::string& name,
         f.control = true;
         f.delay = delays[i];
         f.indices.assign(static_cast<size_t>(w * h), static_cast<uint8_t>(i));
-        spec.frames.push_back(f);
+        picture.frames.push_back(f);
     }
-    return folder.write(name, imagetest::makeGif(spec));
+    return folder.write(name, imagetest::makeGif(picture));
 }
 
 TEST(TextureSizing, ExponentsPadUpOrGoToTheNearestWithTiesDown) {
