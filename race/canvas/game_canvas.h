@@ -1,0 +1,171 @@
+// race/canvas/game_canvas.h - public: race, app
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/canvas/canvas.h"
+#include "platform/draw/drawing_context.h"
+#include "race/hud/env_sound_mute.h"
+#include "render3d/math/vector3d.h"
+
+namespace qn {
+
+class Camera;
+class Group2D;
+class Node;
+class Racer;
+class RaceHost;
+class RiverMap;
+class RiverTrack;
+class Scene;
+class Scene3D;
+class Sprite;
+class Texture;
+
+// Camera modes of the race.
+constexpr int CAMERA_CHASE = 0;
+constexpr int CAMERA_AIM = 1;
+
+constexpr float RACE_TURN_ACCELERATION = 0.5f;
+
+// Why setUp stopped before the race could run.
+enum class RaceSetUpResult { Ready, BadVehicleIndex, BadCourseIndex, BadCourse };
+
+// The settings the race reads from "gsetting.properties".
+struct RaceSettings {
+    bool gameDisplay = false;
+    bool gameInput = false;
+    int orientation = 0; // 0 upright, 1 and 2 the quarter turns
+    int windowSize = 0;  // 0 full, 1 an eighth inset on every side, 2 a quarter
+};
+RaceSettings readRaceSettings(const Properties& settings);
+
+// The race canvas's rectangle inside the application's client area.
+Rect raceWindowRect(int originX, int originY, int clientWidth, int clientHeight, int windowSize);
+
+// The race: river, kayak, chase camera, photo mode and head-up display on one canvas.
+class GameCanvas : public Canvas, public ProgressListener, public MouseListener {
+public:
+    explicit GameCanvas(RaceHost& host);
+    ~GameCanvas() override;
+
+    // Builds the whole race. Anything but Ready: the race cannot run (an "Error" message was
+    // shown) and the launcher goes back to the main menu.
+    RaceSetUpResult setUp(const std::vector<std::wstring>& vehicleNames,
+                          const std::vector<std::wstring>& courseNames, int vehicleIndex,
+                          int vehicleCount, int courseIndex, const std::wstring& playerName,
+                          bool isMan);
+
+    // --- Canvas hooks
+    void onCreate() override;
+    void onDestroy() override;
+    void update(float dt) override;
+    void afterDraw(float dt) override;
+    void onFrameRate(float periodSeconds) override;
+
+    // --- Listeners
+    void progress(const std::wstring& text, const std::wstring& templateName, int percent) override;
+    void mouse(Window& window, unsigned message, unsigned buttonState, std::uint16_t x,
+               std::uint16_t y) override;
+
+    // --- Camera
+    void placeCameraBehind(float distance);
+    void setCameraMode(int mode);
+    void chaseCameraStep();
+
+    // --- Key commands and buttons
+    void keyCommands();
+    void buttonReleased(const std::wstring& componentName);
+    void cameraCommand();
+
+    // --- Photo mode
+    void enterPhotoMode();
+    void leavePhotoMode();
+    void photoCameraStep(float dt);
+    void takePicture();
+    void closePicture();
+    void sighting();
+    bool cameraButtonDisabled() const;
+
+    // --- Head-up display
+    void drawConsole();
+    void showPrompt(const wchar_t* text, uint32_t colour);
+    void fadePrompt(float dt);
+    void mute(float seconds);
+    void checkUnmute();
+    float averageFrameRate() const;
+
+    RaceHost& host;
+    std::wstring resourcesFolder;
+    std::wstring courseName, vehicleName, playerName;
+    int width = 0, height = 0;
+    RaceSettings settings;
+    float turnAcceleration = RACE_TURN_ACCELERATION;
+    float flowSpeed = 4.0f;
+
+    Scene3D* mainScene = nullptr;
+    Scene* sceneGUI2D = nullptr;
+    Scene* sceneGUI = nullptr;
+    Camera* camera = nullptr;
+    Node* txtWrongway = nullptr;
+    Node* grpPitcure = nullptr;
+    Sprite* btnCamera = nullptr;
+    Sprite* btnExitRacing = nullptr;
+    Sprite* fpsButton = nullptr;
+    Bitmap* frameBitmap = nullptr;
+    Bitmap* pictureBitmap = nullptr;
+    Group2D* console = nullptr;
+    Group2D* prompt = nullptr;
+    Texture* consoleTexture = nullptr;
+    Texture* promptTexture = nullptr;
+    std::unique_ptr<DrawingContext> consoleContext;
+    std::unique_ptr<DrawingContext> promptContext;
+    Texture* cameraDisabled = nullptr;
+    Texture* cameraImage = nullptr;
+    Texture* cameraMask = nullptr;
+    Texture* cameraBtn = nullptr;
+    Texture* cameraBtnMask = nullptr;
+    Texture* pictureFrames[3] = {nullptr, nullptr, nullptr};
+    Font font;
+    Pen widePen, thinPen;
+
+    std::unique_ptr<RiverTrack> track;
+    std::unique_ptr<Racer> racer;
+    std::unique_ptr<RiverMap> riverMap;
+
+    bool running = false;
+    bool timerRunning = false;
+    bool frozen = false;
+    bool photoMode = false;
+    float pictureTime = 0.0f;
+    int picturesTaken = 0;
+    bool wrongWay = false;
+    int cameraMode = CAMERA_CHASE;
+
+    int photoTarget = -1;
+    int photoPoints = 0;
+    float quality = 0.0f;
+    int picturePoints = 0;
+    Vector3D aimOffset;
+
+    bool showFps = false;
+    float fpsSum = 0.0f;
+    int fpsCount = 0;
+
+    EnvSoundMute envSound;
+
+private:
+    RaceSetUpResult setUpRace(const std::vector<std::wstring>& vehicleNames,
+                              const std::vector<std::wstring>& courseNames, int vehicleIndex,
+                              int courseIndex, const std::wstring& player, bool isMan);
+    void createTextSprites();
+    void createKayak(bool isMan);
+    void closeServices();
+    void setCameraButton(Texture* picture, Texture* mask);
+    void hideButton(Sprite* button);
+};
+
+} // namespace qn

@@ -1,0 +1,27 @@
+// race/hud/env_sound_mute.h - public: race
+#pragma once
+
+namespace qn {
+
+class WaveSound;
+
+// The river's ambient sound stops for the length of each effect sound (one sound plays at a
+// time) and starts again, looping, once the race clock has run past it.
+class EnvSoundMute {
+public:
+    virtual ~EnvSoundMute() = default;
+
+    void setSound(WaveSound* sound) { sound_ = sound; }
+    void start();
+    void mute(float seconds, float clock);
+    void checkUnmute(float clock);
+
+    bool soundMuted = false;
+    float muteStart = 0.0f;
+    float muteLength = 0.0f;
+
+private:
+    WaveSound* sound_ = nullptr;
+};
+
+} // namespace qn
