@@ -11,14 +11,14 @@ using namespace qn::imagetest;
 namespace {
 
 void BM_Bmp256x256x8(benchmark::State& s) {
-    BmpSpec spec;
-    spec.width = 256;
-    spec.height = 256;
-    spec.bitCount = 8;
+    BmpSpec picture;
+    picture.width = 256;
+    picture.height = 256;
+    picture.bitCount = 8;
     for (int i = 0; i < 256; ++i)
-        spec.palette.push_back(i * 0x010101);
-    spec.pixel = [](int x, int y) { return uint32_t((x + y) & 0xFF); };
-    Bytes file = makeBmp(spec);
+        picture.palette.push_back(i * 0x010101);
+    picture.pixel = [](int x, int y) { return uint32_t((x + y) & 0xFF); };
+    Bytes file = makeBmp(picture);
     DecodeTarget t;
     t.bitsPerPixel = 16;
     for (auto _ : s) {
@@ -31,11 +31,11 @@ void BM_Bmp256x256x8(benchmark::State& s) {
 BENCHMARK(BM_Bmp256x256x8);
 
 void BM_Gif64x64x8Frames(benchmark::State& s) {
-    GifSpec spec;
-    spec.width = 64;
-    spec.height = 64;
+    GifSpec picture;
+    picture.width = 64;
+    picture.height = 64;
     for (int i = 0; i < 256; ++i)
-        spec.globalTable.push_back(i * 0x010203 & 0xFFFFFF);
+        picture.globalTable.push_back(i * 0x010203 & 0xFFFFFF);
     uint32_t seed = 1;
     for (int f = 0; f < 8; ++f) {
         GifFrameSpec fr;
@@ -49,9 +49,9 @@ void BM_Gif64x64x8Frames(benchmark::State& s) {
             seed = seed * 1103515245u + 12345u;
             fr.indices.push_back(((i % 64) / 8 + f * 3 + ((seed >> 20) & 3)) & 0xFF);
         }
-        spec.frames.push_back(fr);
+        picture.frames.push_back(fr);
     }
-    Bytes file = makeGif(spec);
+    Bytes file = makeGif(picture);
     DecodeTarget t;
     t.bitsPerPixel = 16;
     for (auto _ : s) {

@@ -48,7 +48,7 @@ uint32_t expand6(uint32_t v) {
 // One stored format: how the file is made and which 0x00RRGGBB each pixel must show.
 struct FormatCase {
     const char* name;
-    BmpSpec spec;
+    BmpSpec picture;
     std::function<uint32_t(int x, int y)> colour;
 };
 
@@ -64,17 +64,19 @@ std::vector<FormatCase> formatCases() {
     std::vector<FormatCase> cases;
     for (int bits : {1, 4, 8}) {
         const int count = 1 << bits;
-        BmpSpec spec;
-        spec.width = 11; // odd widths exercise the row padding and the packed bits
-        spec.height = 5;
-        spec.bitCount = bits;
-        spec.palette = paletteOf(count);
-        spec.pixel = [count](int x, int y) { return static_cast<uint32_t>((x + 3 * y) % count); };
-        const auto palette = spec.palette;
+        BmpSpec picture;
+        picture.width = 11; // odd widths exercise the row padding and the packed bits
+        picture.height = 5;
+        picture.bitCount = bits;
+        picture.palette = paletteOf(count);
+        picture.pixel = [count](int x, int y) {
+            return static_cast<uint32_t>((x + 3 * y) % count);
+        };
+        const auto palette = picture.palette;
         cases.push_back({bits == 1   ? "1-bit"
                          : bits == 4 ? "4-bit"
                                      : "8-bit",
-                         spec, [palette, count](int x, int y) {
+                         picture, [palette, count](int x, int y) {
                              return palette[static_cast<size_t>((x + 3 * y) % count)];
                          }});
     }
@@ -83,61 +85,61 @@ std::vector<FormatCase> formatCases() {
                                      (x * y * 7 % 256));
     };
     {
-        BmpSpec spec;
-        spec.width = 7;
-        spec.height = 4;
-        spec.bitCount = 24;
-        spec.pixel = rgb;
-        cases.push_back({"24-bit", spec, rgb});
+        BmpSpec picture;
+        picture.width = 7;
+        picture.height = 4;
+        picture.bitCount = 24;
+        picture.pixel = rgb;
+        cases.push_back({"24-bit", picture, rgb});
     }
     {
-        BmpSpec spec;
-        spec.width = 5;
-        spec.height = 3;
-        spec.bitCount = 32;
-        spec.pixel = rgb;
-        cases.push_back({"32-bit", spec, rgb});
+        BmpSpec picture;
+        picture.width = 5;
+        picture.height = 3;
+        picture.bitCount = 32;
+        picture.pixel = rgb;
+        cases.push_back({"32-bit", picture, rgb});
     }
     {
         // 16 bits without masks: x1R5G5B5.
-        BmpSpec spec;
-        spec.width = 5;
-        spec.height = 3;
-        spec.bitCount = 16;
-        spec.pixel = [](int x, int y) {
+        BmpSpec picture;
+        picture.width = 5;
+        picture.height = 3;
+        picture.bitCount = 16;
+        picture.pixel = [](int x, int y) {
             return static_cast<uint32_t>((x * 6) << 10 | (y * 9) << 5 | (31 - x));
         };
-        cases.push_back({"16-bit 555", spec, [](int x, int y) {
+        cases.push_back({"16-bit 555", picture, [](int x, int y) {
                              return expand5(x * 6) << 16 | expand5(y * 9) << 8 | expand5(31 - x);
                          }});
     }
     {
-        BmpSpec spec;
-        spec.width = 5;
-        spec.height = 3;
-        spec.bitCount = 16;
-        spec.compression = 3;
-        spec.masks = {0xF800, 0x07E0, 0x001F};
-        spec.pixel = [](int x, int y) {
+        BmpSpec picture;
+        picture.width = 5;
+        picture.height = 3;
+        picture.bitCount = 16;
+        picture.compression = 3;
+        picture.masks = {0xF800, 0x07E0, 0x001F};
+        picture.pixel = [](int x, int y) {
             return static_cast<uint32_t>((x * 6) << 11 | (y * 20 + 3) << 5 | (31 - x));
         };
-        cases.push_back({"16-bit 565 masks", spec, [](int x, int y) {
+        cases.push_back({"16-bit 565 masks", picture, [](int x, int y) {
                              return expand5(x * 6) << 16 | expand6(y * 20 + 3) << 8 |
                                     expand5(31 - x);
                          }});
     }
     {
         // Masks in an unusual order: red in the low byte.
-        BmpSpec spec;
-        spec.width = 3;
-        spec.height = 2;
-        spec.bitCount = 32;
-        spec.compression = 3;
-        spec.masks = {0x0000FF, 0x00FF00, 0xFF0000};
-        spec.pixel = [](int x, int y) {
+        BmpSpec picture;
+        picture.width = 3;
+        picture.height = 2;
+        picture.bitCount = 32;
+        picture.compression = 3;
+        picture.masks = {0x0000FF, 0x00FF00, 0xFF0000};
+        picture.pixel = [](int x, int y) {
             return static_cast<uint32_t>(0x102030 + x * 0x010101 + y);
         };
-        cases.push_back({"32-bit swapped masks", spec, [](int x, int y) {
+        cases.push_back({"32-bit swapped masks", picture, [](int x, int y) {
                              const uint32_t v = static_cast<uint32_t>(0x102030 + x * 0x010101 + y);
                              return (v & 0xFF) << 16 | (v & 0xFF00) | (v >> 16);
                          }});
@@ -149,18 +151,18 @@ TEST(BmpDecoder, EveryFormatAndRowOrderLoadsTopDownInBothDepths) {
     for (const FormatCase& c : formatCases()) {
         for (bool topDown : {false, true}) {
             for (int depth : {16, 32}) {
-                BmpSpec spec = c.spec;
+                BmpSpec picture = c.picture;
                 if (topDown) {
-                    spec.height = -spec.height;
+                    picture.height = -picture.height;
                 }
-                Decoded d = decode(makeBmp(spec), depth);
+                Decoded d = decode(makeBmp(picture), depth);
                 SCOPED_TRACE(testing::Message() << c.name << (topDown ? " top-down" : " bottom-up")
                                                 << " into " << depth);
                 ASSERT_TRUE(d.ok);
                 EXPECT_TRUE(d.messages.empty());
                 const Bitmap& b = *d.bitmap;
-                ASSERT_EQ(b.width, c.spec.width);
-                ASSERT_EQ(b.height, std::abs(c.spec.height));
+                ASSERT_EQ(b.width, c.picture.width);
+                ASSERT_EQ(b.height, std::abs(c.picture.height));
                 ASSERT_EQ(b.bitsPerPixel, depth);
                 for (int y = 0; y < b.height; ++y) {
                     for (int x = 0; x < b.width; ++x) {
@@ -178,14 +180,14 @@ TEST(BmpDecoder, EveryFormatAndRowOrderLoadsTopDownInBothDepths) {
 }
 
 TEST(BmpDecoder, TwentyFourBitsBecomeRgb565WithTheSamePicture) {
-    BmpSpec spec;
-    spec.width = 2;
-    spec.height = 2;
-    spec.pixel = [](int x, int y) {
+    BmpSpec picture;
+    picture.width = 2;
+    picture.height = 2;
+    picture.pixel = [](int x, int y) {
         const uint32_t colours[2][2] = {{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}};
         return colours[y][x];
     };
-    Decoded d = decode(makeBmp(spec), 16);
+    Decoded d = decode(makeBmp(picture), 16);
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.bitmap->row16(0)[0], 0xF800);
     EXPECT_EQ(d.bitmap->row16(0)[1], 0x07E0);
@@ -223,22 +225,22 @@ TEST(BmpDecoder, ColourTableFollowsTheColoursUsedField) {
 }
 
 TEST(BmpDecoder, DataOffsetZeroReadsTheRowsAfterTheTable) {
-    BmpSpec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.zeroOffset = true;
-    Decoded d = decode(makeBmp(spec), 32);
+    BmpSpec picture;
+    picture.width = 3;
+    picture.height = 2;
+    picture.zeroOffset = true;
+    Decoded d = decode(makeBmp(picture), 32);
     ASSERT_TRUE(d.ok);
-    EXPECT_EQ(d.bitmap->getPixel(2, 1), spec.pixel(2, 1));
+    EXPECT_EQ(d.bitmap->getPixel(2, 1), picture.pixel(2, 1));
 }
 
 TEST(BmpDecoder, TruncationAtAnyByteFailsSilently) {
-    BmpSpec spec;
-    spec.width = 9;
-    spec.height = 3;
-    spec.bitCount = 8;
-    spec.palette = paletteOf(256);
-    const Bytes whole = makeBmp(spec);
+    BmpSpec picture;
+    picture.width = 9;
+    picture.height = 3;
+    picture.bitCount = 8;
+    picture.palette = paletteOf(256);
+    const Bytes whole = makeBmp(picture);
     for (size_t size = 0; size < whole.size(); ++size) {
         const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
         Decoded d = decode(cut, 16);
@@ -292,18 +294,18 @@ TEST(BmpDecoder, PicturesThePlatformWouldNotMakeShowTheInvalidMessage) {
         {"24-bit with masks", 4, 2, 24, 3},
     };
     for (const Case& c : cases) {
-        BmpSpec spec;
-        spec.width = c.width;
-        spec.height = c.height;
-        spec.bitCount = c.bitCount;
-        spec.compression = c.compression;
+        BmpSpec picture;
+        picture.width = c.width;
+        picture.height = c.height;
+        picture.bitCount = c.bitCount;
+        picture.compression = c.compression;
         if (c.compression == 3) {
-            spec.masks = {0xFF0000, 0xFF00, 0xFF};
+            picture.masks = {0xFF0000, 0xFF00, 0xFF};
         }
         if (c.bitCount == 8 || c.bitCount == 7) {
-            spec.palette = paletteOf(1 << c.bitCount);
+            picture.palette = paletteOf(1 << c.bitCount);
         }
-        Decoded d = decode(makeBmp(spec), 16);
+        Decoded d = decode(makeBmp(picture), 16);
         EXPECT_FALSE(d.ok) << c.name;
         EXPECT_TRUE(d.bitmap->empty()) << c.name;
         ASSERT_EQ(d.messages.size(), 1u) << c.name;

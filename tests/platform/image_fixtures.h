@@ -91,51 +91,53 @@ struct BmpSpec {
     };
 };
 
-inline Bytes makeBmp(const BmpSpec& spec) {
-    const int64_t rows = spec.height < 0 ? -static_cast<int64_t>(spec.height) : spec.height;
-    const int64_t rowBytes = ((spec.bitCount * static_cast<int64_t>(spec.width) + 31) / 32) * 4;
-    const size_t tableBytes = spec.palette.size() * 4 + spec.masks.size() * 4;
+inline Bytes makeBmp(const BmpSpec& picture) {
+    const int64_t rows =
+        picture.height < 0 ? -static_cast<int64_t>(picture.height) : picture.height;
+    const int64_t rowBytes =
+        ((picture.bitCount * static_cast<int64_t>(picture.width) + 31) / 32) * 4;
+    const size_t tableBytes = picture.palette.size() * 4 + picture.masks.size() * 4;
     Bytes out;
     out.push_back('B');
     out.push_back('M');
     put32(out, 0); // file size, not checked
     put16(out, 0);
     put16(out, 0);
-    put32(out, spec.zeroOffset ? 0 : static_cast<uint32_t>(54 + tableBytes));
+    put32(out, picture.zeroOffset ? 0 : static_cast<uint32_t>(54 + tableBytes));
     put32(out, 40);
-    put32(out, static_cast<uint32_t>(spec.width));
-    put32(out, static_cast<uint32_t>(spec.height));
+    put32(out, static_cast<uint32_t>(picture.width));
+    put32(out, static_cast<uint32_t>(picture.height));
     put16(out, 1);
-    put16(out, static_cast<uint32_t>(spec.bitCount));
-    put32(out, spec.compression);
+    put16(out, static_cast<uint32_t>(picture.bitCount));
+    put32(out, picture.compression);
     put32(out, 0);
     put32(out, 2835);
     put32(out, 2835);
-    put32(out, spec.coloursUsed);
+    put32(out, picture.coloursUsed);
     put32(out, 0);
-    for (uint32_t m : spec.masks) {
+    for (uint32_t m : picture.masks) {
         put32(out, m);
     }
-    for (uint32_t c : spec.palette) {
+    for (uint32_t c : picture.palette) {
         out.push_back(static_cast<uint8_t>(c));
         out.push_back(static_cast<uint8_t>(c >> 8));
         out.push_back(static_cast<uint8_t>(c >> 16));
         out.push_back(0);
     }
-    if (spec.width <= 0 || rowBytes <= 0 || rows > 4096) {
+    if (picture.width <= 0 || rowBytes <= 0 || rows > 4096) {
         return out;
     }
     for (int64_t stored = 0; stored < rows; ++stored) {
-        const int y = static_cast<int>(spec.height > 0 ? rows - 1 - stored : stored);
+        const int y = static_cast<int>(picture.height > 0 ? rows - 1 - stored : stored);
         Bytes row(static_cast<size_t>(rowBytes), 0);
-        for (int x = 0; x < spec.width; ++x) {
-            const uint32_t v = spec.pixel(x, y);
-            switch (spec.bitCount) {
+        for (int x = 0; x < picture.width; ++x) {
+            const uint32_t v = picture.pixel(x, y);
+            switch (picture.bitCount) {
             case 1:
             case 4:
             case 8: {
-                const int perByte = 8 / spec.bitCount;
-                const int shift = 8 - spec.bitCount * (x % perByte + 1);
+                const int perByte = 8 / picture.bitCount;
+                const int shift = 8 - picture.bitCount * (x % perByte + 1);
                 row[static_cast<size_t>(x / perByte)] |= static_cast<uint8_t>(v << shift);
                 break;
             }
@@ -305,22 +307,22 @@ inline Bytes subBlocks(const Bytes& data) {
     return out;
 }
 
-inline Bytes makeGif(const GifSpec& spec) {
+inline Bytes makeGif(const GifSpec& picture) {
     Bytes out{'G', 'I', 'F', '8', '9', 'a'};
-    put16(out, static_cast<uint32_t>(spec.width));
-    put16(out, static_cast<uint32_t>(spec.height));
+    put16(out, static_cast<uint32_t>(picture.width));
+    put16(out, static_cast<uint32_t>(picture.height));
     uint8_t flags = 0;
-    if (!spec.globalTable.empty()) {
-        flags = static_cast<uint8_t>(0x80 | (tableBits(spec.globalTable.size()) - 1));
+    if (!picture.globalTable.empty()) {
+        flags = static_cast<uint8_t>(0x80 | (tableBits(picture.globalTable.size()) - 1));
     }
     out.push_back(flags);
-    out.push_back(static_cast<uint8_t>(spec.background));
+    out.push_back(static_cast<uint8_t>(picture.background));
     out.push_back(0);
-    putTable(out, spec.globalTable);
-    if (spec.commentBefore) {
+    putTable(out, picture.globalTable);
+    if (picture.commentBefore) {
         out.insert(out.end(), {0x21, 0xFE, 3, 'h', 'i', '!', 2, 'x', 'y', 0});
     }
-    for (const GifFrameSpec& f : spec.frames) {
+    for (const GifFrameSpec& f : picture.frames) {
         if (f.control) {
             out.insert(out.end(), {0x21, 0xF9, 4});
             out.push_back(static_cast<uint8_t>((f.disposal << 2) | (f.transparent ? 1 : 0)));
@@ -353,7 +355,7 @@ inline Bytes makeGif(const GifSpec& spec) {
         const Bytes blocks = subBlocks(data);
         out.insert(out.end(), blocks.begin(), blocks.end());
     }
-    if (spec.trailer) {
+    if (picture.trailer) {
         out.push_back(0x3B);
     }
     return out;

@@ -63,14 +63,14 @@ GifFrameSpec frameOf(int left, int top, int width, int height, int (*f)(int, int
 }
 
 TEST(GifDecoder, WithoutGlobalTableIndicesAreGreyLevels) {
-    GifSpec spec;
-    spec.width = 4;
-    spec.height = 2;
+    GifSpec picture;
+    picture.width = 4;
+    picture.height = 2;
     GifFrameSpec frame = frameOf(0, 0, 4, 2, [](int x, int y) { return x * 60 + y * 7; });
     frame.minimumCodeSize = 8;
-    spec.frames = {frame};
+    picture.frames = {frame};
     for (int depth : {16, 32}) {
-        GifResult r = decode(makeGif(spec), false, depth);
+        GifResult r = decode(makeGif(picture), false, depth);
         ASSERT_EQ(r.frames.size(), 1u);
         EXPECT_TRUE(r.messages.empty());
         for (int y = 0; y < 2; ++y) {
@@ -85,14 +85,14 @@ TEST(GifDecoder, WithoutGlobalTableIndicesAreGreyLevels) {
 }
 
 TEST(GifDecoder, GlobalAndLocalTablesColourThePixelsInBothDepths) {
-    GifSpec spec;
-    spec.globalTable = imagetest::fourColours();
+    GifSpec picture;
+    picture.globalTable = imagetest::fourColours();
     GifFrameSpec frame = frameOf(0, 0, 4, 4, [](int x, int y) { return (x + y) % 4; });
-    spec.frames = {frame};
-    GifSpec local = spec;
+    picture.frames = {frame};
+    GifSpec local = picture;
     local.frames[0].localTable = {0x101010, 0x202020, 0x303030, 0x404040};
     for (int depth : {16, 32}) {
-        GifResult g = decode(makeGif(spec), false, depth);
+        GifResult g = decode(makeGif(picture), false, depth);
         GifResult l = decode(makeGif(local), false, depth);
         ASSERT_EQ(g.frames.size(), 1u);
         ASSERT_EQ(l.frames.size(), 1u);
@@ -102,8 +102,8 @@ TEST(GifDecoder, GlobalAndLocalTablesColourThePixelsInBothDepths) {
                 const size_t i = static_cast<size_t>((x + y) % 4);
                 const Bitmap& gb = *g.frames[0];
                 const Bitmap& lb = *l.frames[0];
-                EXPECT_EQ(gb.getPixel(x, y), fromRgb565(toRgb565(spec.globalTable[i])) |
-                                                 (depth == 32 ? spec.globalTable[i] : 0));
+                EXPECT_EQ(gb.getPixel(x, y), fromRgb565(toRgb565(picture.globalTable[i])) |
+                                                 (depth == 32 ? picture.globalTable[i] : 0));
                 EXPECT_EQ(lb.getPixel(x, y) & 0xF8F8F8, local.frames[0].localTable[i] & 0xF8F8F8);
             }
         }
@@ -133,16 +133,16 @@ TEST(GifDecoder, InterlacedEqualsTheSamePictureStoredRowByRow) {
 TEST(GifDecoder, FirstFreeCodeStandsForThePreviousStringPlusItsFirstCharacter) {
     // Minimum code size 2: clear 4, end 5, first free 6; codes of 3 bits.
     // 1 -> "1"; 6 (not yet in the table) -> "1" + "1"; then end.
-    GifSpec spec;
-    spec.width = 3;
-    spec.height = 1;
-    spec.globalTable = imagetest::fourColours();
+    GifSpec picture;
+    picture.width = 3;
+    picture.height = 1;
+    picture.globalTable = imagetest::fourColours();
     GifFrameSpec frame;
     frame.width = 3;
     frame.height = 1;
     frame.rawData = imagetest::packCodes({{4, 3}, {1, 3}, {6, 3}, {5, 3}});
-    spec.frames = {frame};
-    GifResult r = decode(makeGif(spec), false);
+    picture.frames = {frame};
+    GifResult r = decode(makeGif(picture), false);
     ASSERT_EQ(r.frames.size(), 1u);
     for (int x = 0; x < 3; ++x) {
         EXPECT_EQ(r.frames[0]->getPixel(x, 0), 0x00FF00u) << x;
@@ -163,14 +163,14 @@ TEST(GifDecoder, FirstFreeCodeStandsForThePreviousStringPlusItsFirstCharacter) {
 }
 
 TEST(GifDecoder, LongNoisyStreamsWithClearCodesDecodeExactly) {
-    GifSpec spec;
-    spec.width = 200;
-    spec.height = 150;
+    GifSpec picture;
+    picture.width = 200;
+    picture.height = 150;
     std::vector<uint32_t> table;
     for (uint32_t i = 0; i < 256; ++i) {
         table.push_back(i * 0x010203u & 0xFFFFFF);
     }
-    spec.globalTable = table;
+    picture.globalTable = table;
     GifFrameSpec frame;
     frame.width = 200;
     frame.height = 150;
@@ -180,8 +180,8 @@ TEST(GifDecoder, LongNoisyStreamsWithClearCodesDecodeExactly) {
         seed = seed * 1103515245u + 12345u;
         frame.indices.push_back(static_cast<uint8_t>((seed >> 16) % ((i / 1000) % 2 ? 256 : 7)));
     }
-    spec.frames = {frame};
-    GifResult r = decode(makeGif(spec), false);
+    picture.frames = {frame};
+    GifResult r = decode(makeGif(picture), false);
     ASSERT_EQ(r.frames.size(), 1u);
     EXPECT_TRUE(r.messages.empty());
     for (int i = 0; i < 200 * 150; ++i) {
@@ -209,17 +209,17 @@ TEST(GifDecoder, CorruptStreamsDropTheFrameWithTheirMessages) {
         {"minimum code size 0", imagetest::packCodes({{1, 1}, {0, 1}}), 0},
     };
     for (const Case& c : cases) {
-        GifSpec spec;
-        spec.width = 200;
-        spec.height = 100;
-        spec.globalTable = imagetest::fourColours();
+        GifSpec picture;
+        picture.width = 200;
+        picture.height = 100;
+        picture.globalTable = imagetest::fourColours();
         GifFrameSpec frame;
         frame.width = 200;
         frame.height = 100;
         frame.minimumCodeSize = c.minimumCodeSize;
         frame.rawData = c.data;
-        spec.frames = {frame};
-        GifResult r = decode(makeGif(spec), false);
+        picture.frames = {frame};
+        GifResult r = decode(makeGif(picture), false);
         EXPECT_TRUE(r.frames.empty()) << c.name;
         EXPECT_EQ(r.messages, (std::vector<std::wstring>{CORRUPT, PREMATURE})) << c.name;
         EXPECT_EQ(r.titles, (std::vector<std::wstring>{L"Error", L"Error"})) << c.name;
@@ -227,28 +227,28 @@ TEST(GifDecoder, CorruptStreamsDropTheFrameWithTheirMessages) {
 }
 
 TEST(GifDecoder, FramesWithoutDataOrPixelsCountAsFailed) {
-    GifSpec spec;
-    spec.globalTable = imagetest::fourColours();
+    GifSpec picture;
+    picture.globalTable = imagetest::fourColours();
     GifFrameSpec empty;
     empty.width = 0;
     empty.height = 3;
     empty.indices = {};
     GifFrameSpec noData = frameOf(0, 0, 2, 2, [](int, int) { return 1; });
     noData.noData = true;
-    spec.frames = {empty, noData};
-    GifResult r = decode(makeGif(spec), true);
+    picture.frames = {empty, noData};
+    GifResult r = decode(makeGif(picture), true);
     EXPECT_TRUE(r.frames.empty());
     EXPECT_EQ(r.messages, (std::vector<std::wstring>{CORRUPT, CORRUPT, PREMATURE}));
 }
 
 TEST(GifDecoder, PixelsOutsideTheScreenAreNotWritten) {
-    GifSpec spec;
-    spec.width = 4;
-    spec.height = 4;
-    spec.globalTable = imagetest::fourColours();
-    spec.frames = {frameOf(2, 3, 5, 5, [](int x, int) { return x % 2 == 0 ? 3 : 1; }),
-                   frameOf(300, 300, 2, 2, [](int, int) { return 1; })};
-    GifResult r = decode(makeGif(spec), true);
+    GifSpec picture;
+    picture.width = 4;
+    picture.height = 4;
+    picture.globalTable = imagetest::fourColours();
+    picture.frames = {frameOf(2, 3, 5, 5, [](int x, int) { return x % 2 == 0 ? 3 : 1; }),
+                      frameOf(300, 300, 2, 2, [](int, int) { return 1; })};
+    GifResult r = decode(makeGif(picture), true);
     ASSERT_EQ(r.frames.size(), 2u);
     EXPECT_TRUE(r.messages.empty());
     for (int y = 0; y < 4; ++y) {
@@ -264,20 +264,20 @@ TEST(GifDecoder, PixelsOutsideTheScreenAreNotWritten) {
 }
 
 TEST(GifDecoder, ZeroSizedScreenGivesAnEmptyBitmapWithoutWriting) {
-    GifSpec spec;
-    spec.width = 0;
-    spec.height = 0;
-    spec.globalTable = imagetest::fourColours();
-    spec.frames = {frameOf(0, 0, 3, 3, [](int, int) { return 1; })};
-    GifResult r = decode(makeGif(spec), true);
+    GifSpec picture;
+    picture.width = 0;
+    picture.height = 0;
+    picture.globalTable = imagetest::fourColours();
+    picture.frames = {frameOf(0, 0, 3, 3, [](int, int) { return 1; })};
+    GifResult r = decode(makeGif(picture), true);
     ASSERT_EQ(r.frames.size(), 1u);
     EXPECT_TRUE(r.frames[0]->empty());
     EXPECT_EQ(r.frames[0]->width, 0);
 }
 
 TEST(GifDecoder, ControlBlockGivesDelayAndTransparencyToTheNextImageOnly) {
-    GifSpec spec;
-    spec.globalTable = imagetest::fourColours();
+    GifSpec picture;
+    picture.globalTable = imagetest::fourColours();
     GifFrameSpec first = frameOf(0, 0, 4, 4, [](int, int) { return 0; });
     first.control = true;
     first.delay = 25;
@@ -290,8 +290,8 @@ TEST(GifDecoder, ControlBlockGivesDelayAndTransparencyToTheNextImageOnly) {
     third.localTable = {0x010101, 0x020202};
     third.transparent = true;
     third.transparentIndex = 1;
-    spec.frames = {first, second, third};
-    GifResult r = decode(makeGif(spec), true);
+    picture.frames = {first, second, third};
+    GifResult r = decode(makeGif(picture), true);
     ASSERT_EQ(r.frames.size(), 3u);
     EXPECT_FLOAT_EQ(r.frames[0]->frameTime, 0.25f);
     EXPECT_TRUE(r.frames[0]->transparent);
@@ -303,16 +303,16 @@ TEST(GifDecoder, ControlBlockGivesDelayAndTransparencyToTheNextImageOnly) {
 }
 
 TEST(GifDecoder, DisposalOneKeepsThePreviousFrameUnderTheNext) {
-    GifSpec spec;
-    spec.width = 4;
-    spec.height = 2;
-    spec.globalTable = imagetest::fourColours();
+    GifSpec picture;
+    picture.width = 4;
+    picture.height = 2;
+    picture.globalTable = imagetest::fourColours();
     GifFrameSpec left = frameOf(0, 0, 2, 2, [](int, int) { return 1; });
     left.control = true;
     left.disposal = 1;
     GifFrameSpec right = frameOf(2, 0, 2, 2, [](int, int) { return 2; });
-    spec.frames = {left, right};
-    GifResult r = decode(makeGif(spec), true);
+    picture.frames = {left, right};
+    GifResult r = decode(makeGif(picture), true);
     ASSERT_EQ(r.frames.size(), 2u);
     for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < 4; ++x) {
@@ -335,11 +335,11 @@ TEST(GifDecoder, DisposalTwoAndOthersStartTheNextFrameFilledOrBlank) {
         {"previous (3)", 3, false, 0},
     };
     for (const Case& c : cases) {
-        GifSpec spec;
-        spec.width = 3;
-        spec.height = 1;
-        spec.background = 3;
-        spec.globalTable = imagetest::fourColours();
+        GifSpec picture;
+        picture.width = 3;
+        picture.height = 1;
+        picture.background = 3;
+        picture.globalTable = imagetest::fourColours();
         GifFrameSpec first = frameOf(0, 0, 3, 1, [](int, int) { return 0; });
         first.control = true;
         first.disposal = c.disposal;
@@ -347,8 +347,8 @@ TEST(GifDecoder, DisposalTwoAndOthersStartTheNextFrameFilledOrBlank) {
         second.control = c.nextTransparent;
         second.transparent = c.nextTransparent;
         second.transparentIndex = 1;
-        spec.frames = {first, second};
-        GifResult r = decode(makeGif(spec), true);
+        picture.frames = {first, second};
+        GifResult r = decode(makeGif(picture), true);
         ASSERT_EQ(r.frames.size(), 2u) << c.name;
         EXPECT_EQ(r.frames[1]->getPixel(0, 0), 0x0000FFu) << c.name;
         EXPECT_EQ(r.frames[1]->getPixel(1, 0), c.fill) << c.name;
@@ -357,20 +357,20 @@ TEST(GifDecoder, DisposalTwoAndOthersStartTheNextFrameFilledOrBlank) {
 }
 
 TEST(GifDecoder, FirstFrameModeStopsAtTheFirstDecodedFrame) {
-    GifSpec spec;
-    spec.globalTable = imagetest::fourColours();
+    GifSpec picture;
+    picture.globalTable = imagetest::fourColours();
     GifFrameSpec bad;
     bad.width = 4;
     bad.height = 4;
     bad.rawData = imagetest::packCodes({{4, 3}, {7, 3}});
-    spec.frames = {bad, frameOf(0, 0, 4, 4, [](int, int) { return 1; }),
-                   frameOf(0, 0, 4, 4, [](int, int) { return 2; })};
-    spec.commentBefore = true;
-    GifResult first = decode(makeGif(spec), false);
+    picture.frames = {bad, frameOf(0, 0, 4, 4, [](int, int) { return 1; }),
+                      frameOf(0, 0, 4, 4, [](int, int) { return 2; })};
+    picture.commentBefore = true;
+    GifResult first = decode(makeGif(picture), false);
     ASSERT_EQ(first.frames.size(), 1u);
     EXPECT_EQ(first.frames[0]->getPixel(3, 3), 0x00FF00u);
     EXPECT_EQ(first.messages, (std::vector<std::wstring>{CORRUPT}));
-    GifResult all = decode(makeGif(spec), true);
+    GifResult all = decode(makeGif(picture), true);
     EXPECT_EQ(all.frames.size(), 2u);
 }
 
@@ -409,10 +409,10 @@ TEST(GifDecoder, EndlessExtensionsAtTheEndOfTheFileStopReading) {
 }
 
 TEST(GifDecoder, TruncationAtAnyByteNeverCrashesAndKeepsTheWholeFrames) {
-    GifSpec spec;
-    spec.width = 6;
-    spec.height = 5;
-    spec.globalTable = imagetest::fourColours();
+    GifSpec picture;
+    picture.width = 6;
+    picture.height = 5;
+    picture.globalTable = imagetest::fourColours();
     GifFrameSpec a = frameOf(0, 0, 6, 5, [](int x, int y) { return (x * y) % 4; });
     a.control = true;
     a.disposal = 1;
@@ -420,9 +420,9 @@ TEST(GifDecoder, TruncationAtAnyByteNeverCrashesAndKeepsTheWholeFrames) {
     GifFrameSpec b = frameOf(1, 1, 3, 3, [](int x, int) { return x % 4; });
     b.localTable = {0x111111, 0x222222, 0x333333, 0x444444};
     b.interlaced = true;
-    spec.frames = {a, b};
-    spec.commentBefore = true;
-    const Bytes whole = makeGif(spec);
+    picture.frames = {a, b};
+    picture.commentBefore = true;
+    const Bytes whole = makeGif(picture);
     const GifResult full = decode(whole, true);
     ASSERT_EQ(full.frames.size(), 2u);
     for (size_t size = 0; size < whole.size(); ++size) {
@@ -447,14 +447,14 @@ TEST(GifDecoder, TruncationAtAnyByteNeverCrashesAndKeepsTheWholeFrames) {
 
 TEST(GifDecoder, AllFramesTogetherStayWithinTheImageMemoryLimit) {
     // 1024 x 1024 at 32 bits is 4 MiB a frame: 16 frames fit in 64 MiB, the rest are not read.
-    GifSpec spec;
-    spec.width = 1024;
-    spec.height = 1024;
-    spec.globalTable = imagetest::fourColours();
+    GifSpec picture;
+    picture.width = 1024;
+    picture.height = 1024;
+    picture.globalTable = imagetest::fourColours();
     for (int i = 0; i < 20; ++i) {
-        spec.frames.push_back(frameOf(i, 0, 1, 1, [](int, int) { return 1; }));
+        picture.frames.push_back(frameOf(i, 0, 1, 1, [](int, int) { return 1; }));
     }
-    GifResult r = decode(makeGif(spec), true);
+    GifResult r = decode(makeGif(picture), true);
     EXPECT_EQ(r.frames.size(), MAX_IMAGE_BYTES / (size_t{1024} * 1024 * 4));
     EXPECT_TRUE(r.messages.empty());
 }

@@ -94,10 +94,10 @@ bool near(uint32_t a, uint32_t b, int tolerance) {
 
 TEST(ImageLoader, FormatIsChosenByTheFirstMatchingExtensionText) {
     ImageFolder folder;
-    BmpSpec spec;
-    spec.width = 3;
-    spec.height = 2;
-    const Bytes bmp = imagetest::makeBmp(spec);
+    BmpSpec picture;
+    picture.width = 3;
+    picture.height = 2;
+    const Bytes bmp = imagetest::makeBmp(picture);
     GifSpec gifSpec;
     gifSpec.globalTable = imagetest::fourColours();
     gifSpec.frames = {GifFrameSpec{
@@ -174,14 +174,14 @@ TEST(ImageLoader, FollowsScreenPicksTheScreenDepthElse32Bits) {
 
 TEST(ImageLoader, GifFramesComeFromTheFile) {
     ImageFolder folder;
-    GifSpec spec;
-    spec.globalTable = imagetest::fourColours();
+    GifSpec picture;
+    picture.globalTable = imagetest::fourColours();
     GifFrameSpec a{0,  0,    4, 4, false, {}, true, 1, 50, false, 0, 2, std::vector<uint8_t>(16, 1),
                    {}, false};
     GifFrameSpec b{0,  0,    2, 2, false, {}, true, 0, 20, false, 0, 2, std::vector<uint8_t>(4, 2),
                    {}, false};
-    spec.frames = {a, b};
-    const std::wstring path = folder.write("two.gif", imagetest::makeGif(spec));
+    picture.frames = {a, b};
+    const std::wstring path = folder.write("two.gif", imagetest::makeGif(picture));
     auto frames = loadGifFramesOfDepth(path, 16);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_FLOAT_EQ(frames[0]->frameTime, 0.5f);
@@ -196,9 +196,9 @@ TEST(ImageLoader, GifMessagesNameThePath) {
     const std::wstring notGif = folder.write("fake.gif", Bytes{'P', 'N', 'G', 0, 0, 0});
     std::string shown = messagesOf([&] { EXPECT_TRUE(loadImageOfDepth(notGif, 32)->empty()); });
     EXPECT_EQ(shown, "Error: Error: " + narrow(notGif) + " is not a valid image.\n");
-    GifSpec spec;
-    spec.frames = {};
-    const std::wstring empty = folder.write("empty.gif", imagetest::makeGif(spec));
+    GifSpec picture;
+    picture.frames = {};
+    const std::wstring empty = folder.write("empty.gif", imagetest::makeGif(picture));
     shown = messagesOf([&] { EXPECT_TRUE(loadGifFramesOfDepth(empty, 32).empty()); });
     EXPECT_EQ(shown, "Error: Premature End Of Image File\n");
 }
@@ -282,11 +282,11 @@ TEST(ImageLoader, OversizedJpegIsRefusedBeforeDecoding) {
 
 TEST(ImageLoader, BmpPlatformRefusalShowsTheBmpMessage) {
     ImageFolder folder;
-    BmpSpec spec;
-    spec.bitCount = 8;
-    spec.compression = 1;
-    spec.palette.assign(256, 0);
-    const std::wstring path = folder.write("rle.bmp", imagetest::makeBmp(spec));
+    BmpSpec picture;
+    picture.bitCount = 8;
+    picture.compression = 1;
+    picture.palette.assign(256, 0);
+    const std::wstring path = folder.write("rle.bmp", imagetest::makeBmp(picture));
     std::unique_ptr<Bitmap> b;
     const std::string shown = messagesOf([&] { b = loadImageOfDepth(path, 32); });
     EXPECT_TRUE(b->empty());
