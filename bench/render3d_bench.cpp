@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -220,13 +221,18 @@ struct RiverScene {
     Scene3DFrame frame;
 };
 
+double plainTexelLoopSeconds(int w, int h);
+
 void BM_RiverFrame(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0));
     const int bpp = static_cast<int>(state.range(1));
     RiverScene scene(w, w * 4 / 3, bpp);
     std::uint64_t pixels = 0, faces = 0;
+    std::chrono::steady_clock::duration elapsed{};
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         scene.painter.paint(1.0f / 30.0f, scene.frame);
+        elapsed += std::chrono::steady_clock::now() - t0;
         pixels += scene.painter.statistics().pixels;
         faces += static_cast<std::uint64_t>(scene.painter.statistics().opaqueFaces +
                                             scene.painter.statistics().transparentFaces);
@@ -236,27 +242,50 @@ void BM_RiverFrame(benchmark::State& state) {
     state.counters["faces"] = static_cast<double>(faces) / n;
     state.counters["ns/pixel"] = benchmark::Counter(
         static_cast<double>(pixels), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Frame time over the floor loop's time for the same frame size (both best-case-free:
+    // the frame is the mean over the iterations, the floor its fastest run).
+    const double frameSeconds =
+        state.iterations() > 0 ? std::chrono::duration<double>(elapsed).count() / n : 0.0;
+    state.counters["xFloor"] = frameSeconds / plainTexelLoopSeconds(w, w * 4 / 3);
 }
 BENCHMARK(BM_RiverFrame)->ArgNames({"w", "bpp"})->ArgsProduct({{240, 480}, {16, 32}});
 
 // The practical floor: one 16-bit texel-fetched store per pixel of the frame.
+void plainTexelLoop(Bitmap& target, const std::uint16_t* texels) {
+    for (int y = 0; y < target.height; ++y) {
+        std::uint16_t* row = target.row16(y);
+        std::uint32_t u = 0, v = static_cast<std::uint32_t>(y) << 15;
+        // Invariant: u, v are the 16.16 texel coordinates of pixel x.
+        for (int x = 0; x < target.width; ++x, u += 0xC000) {
+            row[x] = texels[((u >> 16) & 63) + (((v >> 16) & 63) << 6)];
+        }
+    }
+    benchmark::DoNotOptimize(target.pixels[0]);
+    benchmark::ClobberMemory();
+}
+
+// Seconds of the floor loop for a w x h frame: the fastest of a few hundred runs.
+double plainTexelLoopSeconds(int w, int h) {
+    Target target(w, h, 16);
+    PatternTexture texture(64, 16);
+    const auto* texels = reinterpret_cast<const std::uint16_t*>(texture.bitmap->pixels);
+    double best = 1e9;
+    for (int i = 0; i < 300; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        plainTexelLoop(*target.bitmap, texels);
+        auto t1 = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
+    }
+    return best;
+}
+
 void BM_PlainTexelLoop(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = w * 4 / 3;
     Target target(w, h, 16);
     PatternTexture texture(64, 16);
     const auto* texels = reinterpret_cast<const std::uint16_t*>(texture.bitmap->pixels);
-    for (auto _ : state) {
-        for (int y = 0; y < h; ++y) {
-            std::uint16_t* row = target.bitmap->row16(y);
-            std::uint32_t u = 0, v = static_cast<std::uint32_t>(y) << 15;
-            // Invariant: u, v are the 16.16 texel coordinates of pixel x.
-            for (int x = 0; x < w; ++x, u += 0xC000) {
-                row[x] = texels[((u >> 16) & 63) + (((v >> 16) & 63) << 6)];
-            }
-        }
-        benchmark::DoNotOptimize(target.bitmap->pixels[0]);
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state)
+        plainTexelLoop(*target.bitmap, texels);
     state.counters["ns/pixel"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * w * h,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
