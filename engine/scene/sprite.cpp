@@ -131,10 +131,12 @@ void Sprite::draw(Bitmap& target, int x, int y, float seconds, uint32_t frameCou
     if (picture) {
         animateOnce(picture, seconds, frameCounter);
     }
+    // An unset (negative) size fills nothing: to the pixel operations it would mean everything.
+    bool hasArea = w > 0 && h > 0;
     if (!picture && !mask) {
-        if (status == 0 && color != -1) {
+        if (hasArea && status == 0 && color != -1) {
             drawRect(target, static_cast<uint32_t>(color), x, y, w, h, true);
-        } else if (status == 1 && brightColor != -1) {
+        } else if (hasArea && status == 1 && brightColor != -1) {
             drawRect(target, static_cast<uint32_t>(brightColor), x, y, w, h, true);
         }
     } else {
@@ -171,7 +173,7 @@ void Sprite::draw(Bitmap& target, int x, int y, float seconds, uint32_t frameCou
             combine(target, *pic, x, y, w, h, clipX, clipY, clipW, clipH, ROP_SRCCOPY);
         }
     }
-    if (frame != -1) {
+    if (frame != -1 && w + 2 > 0 && h + 2 > 0) {
         drawRect(target, static_cast<uint32_t>(frame), x - 1, y - 1, w + 2, h + 2, false);
     }
     drawLabel(target, x, y);

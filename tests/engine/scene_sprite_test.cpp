@@ -109,6 +109,15 @@ TEST_F(SpriteDraw, FillsOnlyForStatusZeroAndOne) {
     EXPECT_EQ(target->getPixel(0, 8), GREY);
 }
 
+TEST_F(SpriteDraw, UnsetSizeFillsNothing) {
+    Sprite s = at(-9999, -9999);
+    s.color = 0xFF0000;
+    s.frame = 0x00FF00;
+    s.draw(*target, 2, 2, 0.0f, 1);
+    EXPECT_EQ(target->getPixel(8, 8), GREY);
+    EXPECT_EQ(target->getPixel(0, 0), GREY);
+}
+
 TEST_F(SpriteDraw, FrameOutlineAroundTheSprite) {
     Sprite s = at(4, 4);
     s.frame = 0x00FF00;
