@@ -58,8 +58,8 @@ Rgb rockBank(const CourseStyle& s, double x, double y) {
         c = mix(wall, accent, band * 0.35);
         c = mix(c, top, smooth(0.6, 0.9, fbm(x * 3, y * 6, s.seed + 5, 3, 3)) * 0.4);
         c = scale(c, 0.8 + 0.35 * grain);
-        if (std::fabs(crack - 0.5) < 0.025)
-            c = scale(c, 0.55);
+        if (std::fabs(crack - 0.5) < 0.006)
+            c = scale(c, 0.7);
         // The upper wall is lit, the lower wall in shadow.
         c = scale(c, 1.05 - 0.35 * smooth(0.3, 0.7, y));
     }
@@ -96,7 +96,7 @@ Rgb iceBank(const CourseStyle& s, double x, double y) {
         // Blue ice with vertical melt streaks and darker crevasse lines.
         c = mix(ice, deep, streak * 0.7);
         c = scale(c, 0.85 + 0.25 * grain);
-        if (std::fabs(fbm(x * 8, y * 2, s.seed + 4, 3, 8) - 0.5) < 0.02)
+        if (std::fabs(fbm(x * 8, y * 2, s.seed + 4, 3, 8) - 0.5) < 0.005)
             c = mix(c, Rgb{40, 70, 110}, 0.6);
         c = mix(c, snow, smooth(0.36, 0.3, y) * 0.7);
     }
@@ -208,10 +208,20 @@ RasterImage paintSky(const CourseStyle& s) {
                 break;
             }
             case Skyline::Peaks: {
-                const double n = fbm(x * 5, layer * 4.0, seed, 5, 5);
-                const double peak =
-                    1.0 - std::fabs(std::sin(x * PI * (layer == 0 ? 7 : 11) + n * 3));
-                ridge = layer == 0 ? 0.25 + 0.35 * n + 0.25 * peak * peak : 0.12 + 0.2 * n;
+                // Tents of random heights and widths, repeated around the panorama, with
+                // a rough edge.
+                double tent = 0.0;
+                Stream st(seed);
+                const int peaks = layer == 0 ? 9 : 6;
+                for (int k = 0; k < peaks; ++k) {
+                    const double at = st.uniform(), width = st.range(0.04, 0.11);
+                    const double height = st.range(0.35, 1.0);
+                    double dx = std::fabs(x - at);
+                    dx = std::min(dx, 1.0 - dx);
+                    tent = std::max(tent, height * (1.0 - dx / width));
+                }
+                const double n = fbm(x * 24, layer * 4.0, seed, 4, 24);
+                ridge = layer == 0 ? 0.2 + 0.5 * tent + 0.06 * n : 0.1 + 0.18 * tent + 0.08 * n;
                 break;
             }
             }
@@ -220,7 +230,10 @@ RasterImage paintSky(const CourseStyle& s) {
                 const double depth = static_cast<double>(py - topRow) / h;
                 Rgb c = land;
                 if (s.skyline == Skyline::Peaks && layer == 0)
-                    c = mix(Rgb{248, 250, 252}, land, smooth(0.0, 0.12, depth)); // snow caps
+                    c = mix(
+                        Rgb{248, 250, 252}, scale(land, 0.8),
+                        smooth(0.04, 0.2,
+                               depth + 0.1 * fbm(x * 30, py * 0.1, seed + 3, 3, 30))); // snow caps
                 else
                     c = scale(land, 1.0 - 0.25 * depth +
                                         0.1 * (fbm(x * 40, py * 0.2, seed + 9, 2, 40) - 0.5));
