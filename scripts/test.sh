@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, runs every test, then builds the
+# Installs what is missing, builds with warnings as errors, runs every test, fuzzes the
 # decoders briefly, then builds the unit tests once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs them.
 set -euo pipefail
