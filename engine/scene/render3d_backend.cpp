@@ -246,6 +246,8 @@ public:
         return &loader_;
     }
 
+    TextureMap* textureMapOf(Texture* texture) override { return loader_.wrap(texture); }
+
 private:
     static Group3DSettings settingsOf(int level, bool environment, int billboard, int culling) {
         Group3DSettings settings;

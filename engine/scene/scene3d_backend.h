@@ -11,8 +11,10 @@ class Group3D;
 class ModelCache;
 class ModelNode;
 class Scene3D;
+class Texture;
 class TextureCache;
 class TextureLoader;
+class TextureMap;
 
 // The keys of a "Group3D" template entry.
 struct Group3DEntry {
@@ -85,6 +87,8 @@ public:
     // The model cache, and the texture loader that feeds models from the canvas's textures.
     virtual ModelCache* modelCache() = 0;
     virtual TextureLoader* textureLoader(TextureCache& textures) = 0;
+    // The 3D engine's view of a texture (kept until the models are cleared); none for none.
+    virtual TextureMap* textureMapOf(Texture* texture) = 0;
 };
 
 } // namespace qn

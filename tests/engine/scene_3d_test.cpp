@@ -2,8 +2,10 @@
 #include "engine/scene/model_node.h"
 #include "engine/scene/scene3d.h"
 #include "engine/scene/scene3d_backend.h"
+#include "engine/texture/texture.h"
 #include "engine_test_support.h"
 #include "render3d/model/group3d.h"
+#include "render3d/model/texture_map.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,15 @@ TEST_F(Scene3DTest, ApplicationModelsJoinTheScene) {
     std::unique_ptr<Node> copy = static_cast<ModelNode*>(scene.findNode(L"boat"))->cloneModel();
     EXPECT_EQ(copy->name, L"boat");
     EXPECT_EQ(canvas().scene3DBackend()->wrapModel(nullptr), nullptr);
+    Texture blank;
+    blank.createBlank(4, 4, 0x123456, true);
+    TextureMap* map = canvas().scene3DBackend()->textureMapOf(&blank);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map, canvas().scene3DBackend()->textureMapOf(&blank));
+    EXPECT_EQ(map->texels().width, 4);
+    EXPECT_EQ(map->transparentColor(), -1);
+    EXPECT_EQ(canvas().scene3DBackend()->textureMapOf(nullptr), nullptr);
+    canvas().scene3DBackend()->clearModels();
 }
 
 TEST_F(Scene3DTest, WithoutABackendNoModelsAreBuilt) {
