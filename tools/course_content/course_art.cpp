@@ -58,8 +58,8 @@ Rgb rockBank(const CourseStyle& s, double x, double y) {
         c = mix(wall, accent, band * 0.35);
         c = mix(c, top, smooth(0.6, 0.9, fbm(x * 3, y * 6, s.seed + 5, 3, 3)) * 0.4);
         c = scale(c, 0.8 + 0.35 * grain);
-        if (std::fabs(crack - 0.5) < 0.006)
-            c = scale(c, 0.7);
+        // Darker seams where the strata crack.
+        c = scale(c, 0.85 + 0.15 * smooth(0.0, 0.08, std::fabs(crack - 0.5)));
         // The upper wall is lit, the lower wall in shadow.
         c = scale(c, 1.05 - 0.35 * smooth(0.3, 0.7, y));
     }
@@ -126,12 +126,12 @@ RasterImage paintBank(const CourseStyle& s) {
             // Wet margin and the bed under the water: pebbles darkening with depth.
             const double wet = smooth(0.6, 0.74, y);
             if (wet > 0.0) {
-                Rgb stones = pebbles(x, y, 22, s.seed + 9, rgbOf(s.bankWet));
+                Rgb stones = pebbles(x, y, 48, s.seed + 9, rgbOf(s.bankWet));
                 c = mix(c, stones, wet);
             }
             const double bed = smooth(0.76, 0.84, y);
             if (bed > 0.0) {
-                Rgb floor = pebbles(x + 0.37, y, 14, s.seed + 10, rgbOf(s.bankBed));
+                Rgb floor = pebbles(x + 0.37, y, 40, s.seed + 10, rgbOf(s.bankBed));
                 floor = scale(floor, 1.0 - 0.3 * smooth(0.8, 1.0, y));
                 c = mix(c, floor, bed);
             }
@@ -141,24 +141,30 @@ RasterImage paintBank(const CourseStyle& s) {
 }
 
 RasterImage paintFlow() {
-    // Water: rows are the animation frames the game steps through (20 along v), columns
-    // run along the river. Bright crests are opaque, the troughs let the bed show through
-    // (the picture is its own opacity map).
-    const int w = 128, h = 128;
+    // Water. The race maps a band of 1/20 of the height across the river and steps the band
+    // down the picture to animate it (20 frames), while columns run along the river. So the
+    // picture is 20 bands, each the same water drifted a little further downstream: broken
+    // crest lines, foam patches and streaks that vary across the band (across the river).
+    // Bright crests and foam are opaque, the darker water lets the bed show through (the
+    // picture is its own opacity map).
+    const int w = 128, h = 128, frames = 20;
     RasterImage img(w, h);
     for (int py = 0; py < h; ++py)
         for (int px = 0; px < w; ++px) {
             const double x = (px + 0.5) / w, y = (py + 0.5) / h;
-            const double phase = y * 2 * PI; // one full wave shift over the frames
-            double v = 0.0;
-            v += 0.35 * std::sin(x * 2 * PI * 3 + phase * 3);
-            v += 0.25 * std::sin(x * 2 * PI * 5 - phase * 2 + 1.3);
-            v += 0.4 * (fbm(x * 8 + y * 2, y * 3, 71, 4, 8) - 0.5) * 2;
-            const double crest = smooth(0.45, 0.95, v);
-            const double body = 0.55 + 0.2 * v;
-            Rgb water{150 * body + 60, 170 * body + 60, 185 * body + 60};
-            Rgb foam{245, 248, 250};
-            img.at(px, py) = packRgb(mix(water, foam, crest * 0.85));
+            const int band = std::min(static_cast<int>(y * frames), frames - 1);
+            const double across = y * frames - band; // 0..1 across the river
+            const double u = x - static_cast<double>(band) / frames;
+            const double breakUp = fbm(u * 6, across * 1.5, 61, 3, 6);
+            const double crest = std::pow(std::fabs(std::sin(PI * (5 * u + 0.4 * breakUp))), 12.0) *
+                                 smooth(0.35, 0.6, breakUp);
+            const double foam = smooth(0.58, 0.8, fbm(u * 10, across * 2.5, 73, 4, 10));
+            const double streak = smooth(0.62, 0.85, fbm(u * 28, across * 1.2, 79, 3, 28));
+            const double body = 0.85 + 0.3 * (fbm(u * 5, across * 2, 71, 3, 5) - 0.5);
+            Rgb water{135 * body + 15, 160 * body + 20, 176 * body + 22};
+            Rgb c = mix(water, Rgb{240, 245, 248},
+                        std::clamp(crest * 0.75 + foam * 0.65 + streak * 0.3, 0.0, 1.0));
+            img.at(px, py) = packRgb(c);
         }
     return img;
 }
@@ -225,7 +231,8 @@ RasterImage paintSky(const CourseStyle& s) {
                 break;
             }
             }
-            const int topRow = static_cast<int>((1.0 - ridge) * h);
+            const double edge = (1.0 - ridge) * h;
+            const int topRow = static_cast<int>(edge);
             for (int py = std::max(topRow, 0); py < h; ++py) {
                 const double depth = static_cast<double>(py - topRow) / h;
                 Rgb c = land;
@@ -240,6 +247,9 @@ RasterImage paintSky(const CourseStyle& s) {
                 // Aerial perspective: the far range fades into the horizon colour.
                 if (layer == 0)
                     c = mix(c, horizon, 0.35);
+                // The top pixel is covered only partly: blend it for a smoother skyline.
+                if (py == topRow)
+                    c = mix(rgbOf(img.at(px, py)), c, 1.0 - (edge - topRow));
                 img.at(px, py) = packRgb(c);
             }
         }

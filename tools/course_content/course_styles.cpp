@@ -17,7 +17,7 @@ CourseStyle canyon() {
     s.plan.bends = {{0.62f, 0.42f, 0.10f}, {80.0f, 33.0f, 15.0f}, {0.4f, 2.2f, 0.7f}};
     s.bkgColor = 0xB0806A;
     s.ambientColor = 0xE0B898;
-    s.splashColor = 0x90B0A8;
+    s.splashColor = 0xB4D2C4;
     s.haze = 0xE8C0A0;
     s.downhill = 0.07f;
     s.upanddown = 0.5f;
@@ -87,7 +87,7 @@ CourseStyle forest() {
     s.plan.bends = {{0.8f, 0.3f, 0.14f}, {96.0f, 41.0f, 19.0f}, {1.9f, 0.5f, 2.8f}};
     s.bkgColor = 0x6A8A70;
     s.ambientColor = 0xB8CCC0;
-    s.splashColor = 0x80A8A0;
+    s.splashColor = 0xA8CCC4;
     s.haze = 0xC8D8D0;
     s.downhill = 0.04f;
     s.upanddown = 0.35f;
