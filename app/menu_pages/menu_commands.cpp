@@ -1,0 +1,203 @@
+// The menu commands the GUI sprites send by their names, and the player-name field.
+#include "app/menu_pages/game_page.h"
+
+#include <algorithm>
+
+#include "app/startup/app_window.h"
+#include "app/startup/race_launch.h"
+#include "app/startup/relaunch.h"
+#include "engine/gui/control_node.h"
+#include "engine/scene/sprite.h"
+#include "engine/texture/texture.h"
+#include "platform/core/wide_string.h"
+#include "platform/resource/resource_file.h"
+#include "platform/sound/wave_sound.h"
+
+namespace qn {
+
+namespace {
+
+bool contains(const std::wstring& name, const wchar_t* part) {
+    return name.find(part) != std::wstring::npos;
+}
+
+} // namespace
+
+void GamePage::mouse(Window& window, unsigned message, unsigned buttonState, std::uint16_t x,
+                     std::uint16_t y) {
+    (void)window, (void)buttonState, (void)x, (void)y;
+    if (message != WM_LBUTTONUP) {
+        return;
+    }
+    if (Sprite* pressed = getPressedComponent()) {
+        // A copy: the command may load a template, which destroys the sprite.
+        std::wstring name = pressed->name;
+        runCommand(name);
+    }
+}
+
+void GamePage::command(Window& window, int notificationCode, int controlId, WindowHandle control) {
+    (void)window, (void)control;
+    if (controlId == NAME_FIELD_ID && notificationCode == EN_KILLFOCUS) {
+        takeEditedName();
+    }
+}
+
+void GamePage::startRaceLaunch() {
+    launchRace(owner_, *this);
+}
+
+std::wstring GamePage::raceLaunchText(bool exercise) const {
+    return buildRaceLaunchText(exercise, owner_.raceMode(), vehicleIndex_, trackIndex_,
+                               owner_.musicOn, owner_.playerSex, playerName_);
+}
+
+void GamePage::stepSelection(bool track, int delta) {
+    if (track ? noTrack_ : noVehicle_) {
+        return;
+    }
+    int& index = track ? trackIndex_ : vehicleIndex_;
+    int count = static_cast<int>(track ? trackNames_.size() : vehicleNames_.size());
+    int next = std::clamp(index + delta, 0, std::max(0, count - 1));
+    if (next == index) {
+        return;
+    }
+    index = next;
+    setRunning(false);
+    if (track) {
+        showTrack(index);
+    } else {
+        applyPaint(index);
+    }
+    showNameField(false);
+    setNodeVisible(L"cmdEditNameOK", false);
+    setRunning(true);
+}
+
+void GamePage::selectVehicleByLetter(wchar_t letter) {
+    for (size_t i = 0; i < vehicleNames_.size(); ++i) {
+        const std::wstring& name = vehicleNames_[i];
+        if (!name.empty() && (name.front() == letter || name.front() == letter + 32)) {
+            vehicleIndex_ = static_cast<int>(i);
+            showVehicleModel(vehicleIndex_);
+            return;
+        }
+    }
+}
+
+void GamePage::takeEditedName() {
+    showNameField(false);
+    setNodeVisible(L"cmdEditNameOK", false);
+    if (ControlNode* field = nameField(); field && field->window()) {
+        // The field hands out at most 31 characters, blanks as '_', no forbidden characters.
+        std::wstring text = field->window()->getText(MAX_PLAYER_NAME);
+        if (!text.empty()) {
+            setSpriteText(L"txtPlayerName", text);
+        }
+    }
+    setRunning(true);
+}
+
+void GamePage::runCommand(const std::wstring& name) {
+    if (contains(name, L"cmdLastTrack") || contains(name, L"cmdNextTrack")) {
+        stepSelection(true, contains(name, L"cmdLastTrack") ? -1 : 1);
+    } else if (contains(name, L"cmdLastVehicle") || contains(name, L"cmdNextVehicle")) {
+        stepSelection(false, contains(name, L"cmdLastVehicle") ? -1 : 1);
+    } else if (contains(name, L"cmdVehicle")) {
+        if (!noVehicle_ && !name.empty()) {
+            selectVehicleByLetter(name.back());
+        }
+    } else if (contains(name, L"rdoMusic")) {
+        owner_.musicOn = getSelectedIndex(L"musicSwitch") == 0;
+    } else if (contains(name, L"cmdChangeName")) {
+        if (ControlNode* field = nameField(); field && field->window()) {
+            field->window()->setTextLimit(MAX_PLAYER_NAME);
+            field->setVisible(true);
+            field->window()->focus();
+        }
+        setNodeVisible(L"cmdEditNameOK", true);
+        setRunning(false);
+        redrawNow();
+    } else if (contains(name, L"cmdEditNameOK")) {
+        takeEditedName();
+    } else if (contains(name, L"rdoSound")) {
+        soundSwitch = getSelectedIndex(L"soundEffect") == 0;
+    } else if (contains(name, L"cmdRace")) {
+        std::wstring text = raceLaunchText(contains(name, L"cmdExercise"));
+        setRunning(false);
+        getSoundBank().stopAll();
+        // Nothing is drawn again before the window goes with the relaunch below.
+        getTextureCache().clear();
+        getSoundBank().clear();
+        relaunch(owner_.handle(), text);
+    } else if (contains(name, L"btnQuitManual")) {
+        setRunning(false);
+        fadeOut();
+        relaunch(owner_.handle(), std::wstring(INTRO_PAGE_TEXT));
+    } else if (contains(name, L"btnEnterIntro")) {
+        showNameField(false);
+        setRunning(false);
+        getSoundBank().stopAll();
+        slideClock_ = 0.0f;
+        loadPage(L"intro.properties");
+    } else if (contains(name, L"cmdQuitGame")) {
+        showNameField(false);
+        setRunning(false);
+        fadeOut();
+        getSoundBank().stopAll();
+        slideClock_ = 0.0f;
+        loadPage(L"back.properties");
+        playLooping(L"introSound");
+        fadeIn();
+        setRunning(true);
+    } else if (contains(name, L"btnToPlaying")) {
+        showNameField(false);
+        if (!noTrack_ && !noVehicle_) {
+            setRunning(false);
+            std::wstring track = trackNames_[static_cast<size_t>(trackIndex_)];
+            loadPage(L"PlayingMenu.properties");
+            loadTemplate(guiFolder_, formatWide(L"..\\scenes\\Animals_%ls.txt", track.c_str()),
+                         false);
+            redraw(false, nullptr);
+        }
+    } else if (contains(name, L"cmdGSetting")) {
+        setRunning(false);
+        getSoundBank().stopAll();
+        loadPage(L"gsetting.properties");
+        redraw(false, nullptr);
+    } else if (contains(name, L"cmdManual")) {
+        setRunning(false);
+        getSoundBank().stopAll();
+        loadPage(L"manual\\index.properties");
+        redraw(false, nullptr);
+    } else if (contains(name, L"cmdEnterGame")) {
+        setRunning(false);
+        getSoundBank().stopAll();
+        fadeOut();
+        // Arcade enters the same race set-up as Whitewater; only the mode differs.
+        if (contains(name, L"Whitewater")) {
+            owner_.setRaceMode(0);
+            loadPage(L"MainMenu.properties");
+        } else if (contains(name, L"Arcade")) {
+            owner_.setRaceMode(1);
+            loadPage(L"MainMenu.properties");
+        }
+    } else if (contains(name, L"cmdBackToMainMenu")) {
+        setRunning(false);
+        getSoundBank().stopAll();
+        fadeOut();
+        loadPage(L"MainMenu.properties");
+    } else if (contains(name, L"cmdRestartGame")) {
+        setRunning(false);
+        fadeOut();
+        relaunch(owner_.handle(), std::wstring(INTRO_PAGE_TEXT));
+    } else if (contains(name, L"cmdExit")) {
+        setRunning(false);
+        fadeOut();
+        getSoundBank().stopAll();
+        closeArchives();
+        owner_.destroyWindow();
+    }
+}
+
+} // namespace qn

@@ -1,0 +1,55 @@
+// The application window: program folder, extraction folder, archives and the sound switch.
+#include "app/startup/app_window.h"
+
+#include "app/menu_pages/game_page.h"
+#include "app/startup/race_launch.h"
+#include "platform/core/path.h"
+#include "platform/properties/properties.h"
+#include "platform/resource/resource_file.h"
+#include "platform/sound/wave_sound.h"
+#include "platform/system/system.h"
+#include "race/canvas/game_canvas.h"
+
+namespace qn {
+
+const wchar_t* modeName(int raceMode) {
+    return MODE_NAMES[raceMode == 1 ? 1 : 0];
+}
+
+std::wstring resourceFolder(const std::wstring& programFolder, const std::wstring& sub) {
+    std::wstring folder = programFolder + L"..\\resources\\" + sub;
+    normalizePath(folder);
+    return folder;
+}
+
+AppWindow::AppWindow(const std::wstring& title) : Window(title) {
+    setStyle(WS_VISIBLE);
+    programFolder_ = qn::programFolder();
+    // Extracted copies live under the user's documents; leftovers of an earlier run go.
+    setExtractionFolder(specialFolderPath(FOLDER_PERSONAL) + L"\\Tesmar.tmp\\");
+    addArchive(L"scenes.zip", resourceFolder(programFolder_, L"scenes"));
+    addArchive(L"vehicle.zip", resourceFolder(programFolder_, L"vehicle"));
+    addArchive(L"manual.zip", resourceFolder(programFolder_, L"GUI"));
+    guiFolder_ = resourceFolder(programFolder_, L"GUI\\");
+    Properties settings;
+    settings.load(guiFolder_, L"gsetting.properties");
+    soundSwitch = settings.getInt(L"soundEffect", L"selected", -1) == 0;
+    setBackgroundColour(0x000000);
+    // Before the window exists this asks the platform to repaint the whole screen.
+    redraw(true, nullptr);
+}
+
+AppWindow::~AppWindow() {
+    // The window (and with it the canvases' windows) goes before the canvases themselves.
+    destroyWindow();
+}
+
+void AppWindow::onDestroy() {
+    closeArchives();
+}
+
+void AppWindow::raceEnd(const std::wstring& playerName, int endKind) {
+    endRace(*this, playerName, endKind);
+}
+
+} // namespace qn

@@ -1,0 +1,73 @@
+// app/startup/app_window.h - public: app
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/window/window.h"
+#include "race/canvas/race_host.h"
+
+namespace qn {
+
+class GameCanvas;
+class GamePage;
+
+inline constexpr const wchar_t* APP_TITLE = L"Quarnet";
+inline constexpr const wchar_t* MODE_NAMES[2] = {L"Whitewater", L"Arcade"};
+
+// The mode name of a raceMode ("Whitewater" for 0, "Arcade" for 1; anything else counts as 0).
+const wchar_t* modeName(int raceMode);
+
+// The top-level window of one instance and the state it carries between the menu side and the
+// race side: the page canvas, the race canvas, the content origin and the race's figures.
+class AppWindow : public Window, public RaceHost {
+public:
+    // Takes the program folder, sets up the extraction folder and the archive list, and reads
+    // the sound switch from the settings page.
+    explicit AppWindow(const std::wstring& title = APP_TITLE);
+    ~AppWindow() override;
+
+    // The end of the window removes the extraction folder with everything extracted.
+    void onDestroy() override;
+
+    const std::wstring& programFolder() const { return programFolder_; }
+    // The program folder + "..\resources\GUI\" (resolved).
+    const std::wstring& guiFolder() const { return guiFolder_; }
+
+    // What the race reads and writes.
+    float raceSeconds() const override { return raceSeconds_; }
+    void setRaceSeconds(float seconds) override { raceSeconds_ = seconds; }
+    int raceScore() const override { return raceScore_; }
+    void setRaceScore(int score) override { raceScore_ = score; }
+    bool exerciseRun() const override { return exerciseRun_; }
+    int raceMode() const override { return raceMode_; }
+    // Writes the record of a finished race and relaunches with the next page.
+    void raceEnd(const std::wstring& playerName, int endKind) override;
+
+    void setRaceMode(int mode) { raceMode_ = mode; }
+    void setExerciseRun(bool exercise) { exerciseRun_ = exercise; }
+
+    std::unique_ptr<GamePage> page;
+    std::unique_ptr<GameCanvas> race;
+    int contentOriginX = 0;
+    int contentOriginY = 0;
+    bool musicOn = false;
+    bool playerSex = false;
+    // The client size recorded when the window was created (the content size).
+    int contentWidth = 0;
+    int contentHeight = 0;
+
+private:
+    int raceMode_ = 0;
+    bool exerciseRun_ = false;
+    float raceSeconds_ = 0.0f;
+    int raceScore_ = 0;
+    std::wstring programFolder_;
+    std::wstring guiFolder_;
+};
+
+// The folder of the program's resources ("..\resources\" + sub) resolved against a program
+// folder; sub may be empty.
+std::wstring resourceFolder(const std::wstring& programFolder, const std::wstring& sub);
+
+} // namespace qn

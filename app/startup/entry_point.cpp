@@ -1,0 +1,122 @@
+// The start-up sequence of an instance: checks, the application window, the page canvas and
+// the message loop.
+#include "app/startup/entry_point.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/menu_pages/game_page.h"
+#include "app/startup/app_window.h"
+#include "app/startup/memory_check.h"
+#include "app/startup/page_text.h"
+#include "app/startup/screen_setup.h"
+#include "engine/layout/layout_scale.h"
+#include "platform/system/message_box.h"
+#include "platform/system/system.h"
+#include "platform/window/window.h"
+
+namespace qn {
+
+namespace {
+
+bool askToContinue(const std::wstring& text) {
+    return messageBox(text, L"Memory Warning", MB_YESNO | MB_ICONEXCLAMATION) == ID_YES;
+}
+
+// The platform's options, one line each.
+constexpr const char* USAGE_LINES[] = {
+    "usage: quarnet [options] [ARG:page]",
+    "  --headless          no window and no audio; the screen stays in memory",
+    "  --screen WxH        size of the handheld's screen (default 480x640)",
+    "  --depth 16|32       colour depth of the screen (default 16)",
+    "  --scale N           window scale factor (default: the largest that fits)",
+    "  --no-vsync          present without waiting for the display",
+    "  --fixed-step MS     virtual clock advancing MS per frame",
+    "  --seed N            seed of the random numbers",
+    "  --script FILE       play the input script FILE",
+    "  --capture-dir DIR   where captures and the script log go",
+    "  --data-dir DIR      the resources folder to use (named resources)",
+    "  --help              this text",
+    "  --version           the program's version",
+};
+
+// Options followed by a value.
+constexpr const char* VALUE_OPTIONS[] = {"--screen", "--depth",  "--scale",       "--fixed-step",
+                                         "--seed",   "--script", "--capture-dir", "--data-dir"};
+
+} // namespace
+
+bool answerInformationOption(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strncmp(arg, "--", 2) != 0 || std::strcmp(arg, "--") == 0) {
+            return false; // the game's command line starts here
+        }
+        if (std::strcmp(arg, "--help") == 0) {
+            for (const char* line : USAGE_LINES) {
+                std::printf("%s\n", line);
+            }
+            return true;
+        }
+        if (std::strcmp(arg, "--version") == 0) {
+            std::printf("quarnet 1.0\n");
+            return true;
+        }
+        for (const char* option : VALUE_OPTIONS) {
+            if (std::strcmp(arg, option) == 0) {
+                ++i; // its value
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+int runGame() {
+    // 1. Free memory.
+    if (!passMemoryCheck(availablePhysicalMemory(), REQUIRED_MEMORY_MB, executableName(),
+                         askToContinue)) {
+        return 0;
+    }
+    // 2. The page text; 3. what the name field may not hand out.
+    std::optional<std::wstring> pageText = findPageText(getCommandLine());
+    setForbiddenNameCharacters(std::wstring(FORBIDDEN_NAME_CHARS));
+    // 4. The application window object.
+    AppWindow app(APP_TITLE);
+    // 5. A portrait 3:4 content rectangle.
+    int screenW = screenWidth();
+    int screenH = screenHeight();
+    std::optional<ScreenSetup> setup = setUpScreen(screenW, screenH);
+    if (!setup) {
+        messageBox(landscapeErrorText(executableName()), L"Error", MB_OK);
+        return -1;
+    }
+    app.contentOriginX = setup->contentOriginX;
+    app.contentOriginY = setup->contentOriginY;
+    // 6. One instance at a time.
+    const ScreenRect& rect = setup->window;
+    if (!app.create(rect.x, rect.y, rect.width, rect.height)) {
+        return 0;
+    }
+    // 7. Template coordinates are for a 240-pixel-wide screen.
+    int clientW = app.clientWidth();
+    int clientH = app.clientHeight();
+    setLayoutScale(static_cast<float>(clientW) * (1.0f / 240.0f));
+    // 8. The window covers the whole screen; the content keeps its own size.
+    if (app.contentOriginX != 0 || app.contentOriginY != 0) {
+        app.move(0, 0, screenW, screenH, false);
+        app.redraw(true, nullptr);
+    }
+    // 9. The page canvas; 10. its window, unless the race takes over.
+    app.page = std::make_unique<GamePage>(app, pageText);
+    if (app.page->pageText().kind != PageKind::RaceLaunch) {
+        app.addChild(*app.page, app.contentOriginX, app.contentOriginY, clientW, clientH);
+        app.page->focus();
+    }
+    // 11. The page; 12. the message loop; 13. the window object goes with this scope.
+    app.page->run();
+    return messageLoop(app);
+}
+
+} // namespace qn
