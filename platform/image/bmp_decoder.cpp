@@ -1,6 +1,7 @@
 // The system's own BMP reader: file and information headers, colour table or bit-field masks,
 // pixel rows of 1, 4, 8, 16, 24 or 32 bits, bottom-up or top-down, converted into a top-down
 // bitmap of the target depth.
+#include "platform/core/little_endian.h"
 #include "platform/image/image_decoders.h"
 #include "platform/system/message_box.h"
 
@@ -16,14 +17,6 @@ constexpr size_t FILE_HEADER_SIZE = 14;
 constexpr size_t INFO_HEADER_SIZE = 40;
 constexpr uint32_t COMPRESSION_RGB = 0;
 constexpr uint32_t COMPRESSION_BITFIELDS = 3;
-
-uint16_t u16At(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-uint32_t u32At(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 struct BmpInfo {
     int64_t width = 0;
@@ -80,7 +73,7 @@ public:
             break;
         case 16:
             for (int x = 0; x < width; ++x) {
-                out[x] = fields(u16At(row + 2 * x));
+                out[x] = fields(readLittle16(row + 2 * x));
             }
             break;
         case 24:
@@ -91,7 +84,7 @@ public:
             break;
         default:
             for (int x = 0; x < width; ++x) {
-                out[x] = fields(u32At(row + 4 * x));
+                out[x] = fields(readLittle32(row + 4 * x));
             }
             break;
         }
@@ -157,21 +150,22 @@ bool decodeBmp(ByteSource& source, Bitmap& bitmap, const DecodeTarget& target) {
     bitmap.release();
     uint8_t fileHeader[FILE_HEADER_SIZE];
     if (source.read(fileHeader, sizeof fileHeader) != sizeof fileHeader ||
-        u16At(fileHeader) != 0x4D42 || u16At(fileHeader + 6) != 0 || u16At(fileHeader + 8) != 0) {
+        readLittle16(fileHeader) != 0x4D42 || readLittle16(fileHeader + 6) != 0 ||
+        readLittle16(fileHeader + 8) != 0) {
         return false;
     }
-    const uint32_t dataOffset = u32At(fileHeader + 10);
+    const uint32_t dataOffset = readLittle32(fileHeader + 10);
     uint8_t infoHeader[INFO_HEADER_SIZE];
     if (source.read(infoHeader, sizeof infoHeader) != sizeof infoHeader ||
-        u32At(infoHeader) != INFO_HEADER_SIZE) {
+        readLittle32(infoHeader) != INFO_HEADER_SIZE) {
         return false;
     }
     BmpInfo info;
-    info.width = static_cast<int32_t>(u32At(infoHeader + 4));
-    info.height = static_cast<int32_t>(u32At(infoHeader + 8));
-    info.bitCount = u16At(infoHeader + 14);
-    info.compression = u32At(infoHeader + 16);
-    info.coloursUsed = u32At(infoHeader + 32);
+    info.width = static_cast<int32_t>(readLittle32(infoHeader + 4));
+    info.height = static_cast<int32_t>(readLittle32(infoHeader + 8));
+    info.bitCount = readLittle16(infoHeader + 14);
+    info.compression = readLittle32(infoHeader + 16);
+    info.coloursUsed = readLittle32(infoHeader + 32);
 
     // Colour table: the colours-used field (its low 16 bits) when set, else the full palette
     // of an indexed picture, else none.
@@ -199,7 +193,7 @@ bool decodeBmp(ByteSource& source, Bitmap& bitmap, const DecodeTarget& target) {
             return false;
         }
         for (int i = 0; i < 3; ++i) {
-            masks[i] = u32At(maskBytes + 4 * i);
+            masks[i] = readLittle32(maskBytes + 4 * i);
         }
     } else if (info.bitCount == 16) {
         masks[0] = 0x7C00;

@@ -1,5 +1,6 @@
 // The system's own GIF reader: screen descriptor, colour tables, graphic control blocks,
 // images and the frame bitmaps built from them (first frame, or all with disposal).
+#include "platform/core/little_endian.h"
 #include "platform/image/image_decoders.h"
 #include "platform/image/image_loader.h"
 #include "platform/system/message_box.h"
@@ -17,10 +18,6 @@ constexpr int BLOCK_TRAILER = 0x3B;
 constexpr int LABEL_GRAPHIC_CONTROL = 0xF9;
 constexpr int DISPOSE_KEEP = 1;
 constexpr int DISPOSE_BACKGROUND = 2;
-
-uint16_t u16At(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
 
 // Colour table entries as 0x00RRGGBB; entries past the table's count stay 0.
 struct ColourTable {
@@ -97,8 +94,8 @@ private:
         if (source.read(screen, sizeof screen) != sizeof screen) {
             return false;
         }
-        screenWidth = u16At(screen);
-        screenHeight = u16At(screen + 2);
+        screenWidth = readLittle16(screen);
+        screenHeight = readLittle16(screen + 2);
         const int flags = screen[4];
         background = screen[5];
         if ((flags & 0x80) != 0) {
@@ -140,7 +137,7 @@ private:
             }
             control.present = true;
             control.flags = block[1];
-            control.delay = u16At(block + 2);
+            control.delay = readLittle16(block + 2);
             control.transparentIndex = block[4];
             return source.readByte() >= 0; // the terminator
         }
@@ -207,10 +204,10 @@ private:
             return false;
         }
         GifFrameRect rect;
-        rect.left = u16At(descriptor);
-        rect.top = u16At(descriptor + 2);
-        rect.width = u16At(descriptor + 4);
-        rect.height = u16At(descriptor + 6);
+        rect.left = readLittle16(descriptor);
+        rect.top = readLittle16(descriptor + 2);
+        rect.width = readLittle16(descriptor + 4);
+        rect.height = readLittle16(descriptor + 6);
         const int flags = descriptor[8];
         rect.interlaced = (flags & 0x40) != 0;
         ColourTable local;

@@ -1,5 +1,6 @@
 // Variable-length-code LZW of one GIF frame, least significant bit first, with a 4096-code
 // table and no deferred clear.
+#include "platform/core/little_endian.h"
 #include "platform/image/image_decoders.h"
 
 #include <algorithm>
@@ -97,10 +98,7 @@ bool decodeCodes(const uint8_t* data, size_t size, int minimumCodeSize,
         }
         // A 32-bit little-endian window at the current byte; the 4 spare bytes after the data
         // keep it inside the buffer.
-        const uint8_t* w = data + (bitPos >> 3);
-        const uint32_t window = static_cast<uint32_t>(w[0]) | (static_cast<uint32_t>(w[1]) << 8) |
-                                (static_cast<uint32_t>(w[2]) << 16) |
-                                (static_cast<uint32_t>(w[3]) << 24);
+        const uint32_t window = readLittle32(data + (bitPos >> 3));
         const int code = static_cast<int>((window >> (bitPos & 7)) & ((1u << codeSize) - 1));
         bitPos += static_cast<uint64_t>(codeSize);
 

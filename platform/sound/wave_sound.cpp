@@ -1,5 +1,6 @@
 #include "platform/sound/wave_sound.h"
 
+#include "platform/core/little_endian.h"
 #include "platform/core/path.h"
 #include "platform/resource/resource_file.h"
 #include "platform/sound/wave_out.h"
@@ -16,15 +17,6 @@ bool soundSwitch = false;
 namespace {
 
 constexpr long WAVE_HEADER_BYTES = 44;
-
-std::uint16_t readU16(const std::uint8_t* bytes) {
-    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-std::uint32_t readU32(const std::uint8_t* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
 
 bool soundEnabled() {
     return soundDeviceReady() && soundSwitch;
@@ -81,12 +73,12 @@ bool WaveSound::loadWave(const std::wstring& path) {
     std::array<std::uint8_t, WAVE_HEADER_BYTES> head{};
     if (size >= WAVE_HEADER_BYTES && std::fread(head.data(), 1, head.size(), file) == head.size()) {
         // The canonical header: the format lies at fixed offsets, chunk names are not read.
-        format_.formatTag = readU16(&head[20]);
-        format_.channels = readU16(&head[22]);
-        format_.samplesPerSecond = readU32(&head[24]);
-        format_.averageBytesPerSecond = readU32(&head[28]);
-        format_.blockAlignment = readU16(&head[32]);
-        format_.bitsPerSample = readU16(&head[34]);
+        format_.formatTag = readLittle16(&head[20]);
+        format_.channels = readLittle16(&head[22]);
+        format_.samplesPerSecond = readLittle32(&head[24]);
+        format_.averageBytesPerSecond = readLittle32(&head[28]);
+        format_.blockAlignment = readLittle16(&head[32]);
+        format_.bitsPerSample = readLittle16(&head[34]);
         format_.extraSize = 0;
         const auto wanted = static_cast<std::uint32_t>(size - WAVE_HEADER_BYTES);
         if (wanted > 0) {
