@@ -58,10 +58,11 @@ void convertRow(const JSAMPLE* samples, int components, Pixel* out, int width) {
         } else {
             r = g = b = s[0];
         }
+        const uint32_t colour = (r << 16) | (g << 8) | b;
         if constexpr (sizeof(Pixel) == 2) {
-            out[x] = static_cast<Pixel>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
+            out[x] = toRgb565(colour);
         } else {
-            out[x] = (r << 16) | (g << 8) | b;
+            out[x] = colour;
         }
     }
 }
