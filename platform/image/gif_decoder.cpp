@@ -76,7 +76,7 @@ public:
             }
             readBlocks();
         }
-        if (decoded == 0) {
+        if (frames.empty()) {
             report(GIF_PREMATURE_END_TEXT);
         }
         return std::move(frames);
@@ -118,7 +118,7 @@ private:
                     return;
                 }
             } else if (block == BLOCK_IMAGE) {
-                if (!readImage() || (!allFrames && decoded > 0) || framesFull) {
+                if (!readImage() || (!allFrames && !frames.empty()) || framesFull) {
                     return;
                 }
             }
@@ -186,11 +186,12 @@ private:
     // The starting picture of a new frame in all-frames mode, from the previous frame's
     // disposal method.
     void prepareFrame(Bitmap& bitmap) {
-        if (!allFrames || previous == nullptr) {
+        if (!allFrames || frames.empty()) {
             return;
         }
+        const Bitmap& previous = *frames.back();
         if (previousDisposal == DISPOSE_KEEP) {
-            copyRect(bitmap, *previous, 0, 0, 0, 0, -1, -1, NO_KEY);
+            copyRect(bitmap, previous, 0, 0, 0, 0, -1, -1, NO_KEY);
         } else if (previousDisposal == DISPOSE_BACKGROUND) {
             const int index = control.transparent() ? control.transparentIndex : background;
             drawRect(bitmap, global.entries[index & 0xFF], 0, 0, -1, -1, true);
@@ -233,7 +234,7 @@ private:
         const size_t frameBytes =
             static_cast<size_t>(((target.bitsPerPixel * screenWidth + 31) / 32) * 4) *
             static_cast<size_t>(screenHeight);
-        if (allFrames && framesBytes + frameBytes > MAX_IMAGE_BYTES) {
+        if (allFrames && (frames.size() + 1) * frameBytes > MAX_IMAGE_BYTES) {
             framesFull = true;
             return;
         }
@@ -255,9 +256,6 @@ private:
             report(GIF_CORRUPT_TEXT);
             return;
         }
-        ++decoded;
-        framesBytes += frameBytes;
-        previous = bitmap.get();
         previousDisposal = control.disposal();
         frames.push_back(std::move(bitmap));
     }
@@ -272,10 +270,7 @@ private:
     GraphicControl control;
     std::vector<uint8_t> data;
     std::vector<std::unique_ptr<Bitmap>> frames;
-    const Bitmap* previous = nullptr;
     int previousDisposal = 0;
-    int decoded = 0;
-    size_t framesBytes = 0;
     bool framesFull = false;
 };
 
