@@ -47,13 +47,17 @@ RiverModel buildRiverModel(const RiverPlan& plan);
 
 // Writes one complete course into `scenesFolder` (the game's resources\scenes): the
 // template "<name>.properties", "<name>_river.3ds", "<name>_track.bmp", "<name>_skybox.jpg",
-// "<name>_scrshot.jpg", "<name>_st.jpg", "Animals_<name>.txt" and the decoration and animal
+// "<name>_st.jpg", "Animals_<name>.txt" and the decoration and animal
 // pictures it names; the shared files (flow.jpg, common\checkpoint.jpg, common\bb_banner.3ds)
 // are written too. The three shipped courses are "Canyon", "Forest" and "Glacier".
 // Appends the paths written (relative to the folder, '/' separators) to `written`.
 bool writeShippedCourse(const std::string& scenesFolder, const std::string& name,
                         std::vector<std::string>& written);
 std::vector<std::string> shippedCourseNames();
+
+// Renders the menu preview "<name>_scrshot.jpg" of a shipped course through the game's own
+// painter; needs the course, the shared files and the vehicles already in `resources`.
+bool writeCourseScreenshot(const std::string& resources, const std::string& name);
 
 // The files every course shares (flow.jpg, common\checkpoint.jpg, common\bb_banner.3ds).
 bool writeSharedCourseFiles(const std::string& scenesFolder, std::vector<std::string>& written);

@@ -78,6 +78,8 @@ RasterImage paintDecor(const DecorSpec& spec, uint32_t seed);
 RasterImage paintAnimal(const AnimalSpec& spec, int pose, uint32_t seed);
 RasterImage paintScreenshot(const CourseStyle& style, const RasterImage& sky,
                             const RasterImage& bank);
+// The menu preview from a rendered view: reduced to the menu's size, with the course's title.
+RasterImage finishScreenshot(const CourseStyle& style, const RasterImage& view);
 RasterImage paintScoreTable(const CourseStyle& style, const RiverModel& river);
 RasterImage paintFlow();
 RasterImage paintCheckpointBoard();

@@ -1,5 +1,6 @@
 // tools/course_content/course_writer.cpp - writes courses, shared course files and vehicles
 #include "tools/course_content/course_style.h"
+#include "tools/course_content/course_view.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/file_output.h"
 #include "tools/writers/jpeg_writer.h"
@@ -48,8 +49,8 @@ uint32_t nameSeed(const std::string& s) {
     return h;
 }
 
-bool writeCourse(const std::string& folder, const CourseStyle& s,
-                 std::vector<std::string>& written) {
+bool writeCourse(const std::string& folder, const CourseStyle& s, std::vector<std::string>& written,
+                 bool paintedScreenshot) {
     Output out(folder, written);
     RiverModel river = buildRiverModel(s.plan);
     // The model names the pictures the race will give it, so a model viewer shows it textured.
@@ -61,7 +62,8 @@ bool writeCourse(const std::string& folder, const CourseStyle& s,
     const RasterImage sky = paintSky(s);
     out.bmp(s.name + "_track.bmp", bank);
     out.jpeg(s.name + "_skybox.jpg", sky);
-    out.jpeg(s.name + "_scrshot.jpg", paintScreenshot(s, sky, bank));
+    if (paintedScreenshot)
+        out.jpeg(s.name + "_scrshot.jpg", paintScreenshot(s, sky, bank));
     out.jpeg(s.name + "_st.jpg", paintScoreTable(s, river));
     out.text("Animals_" + s.name + ".txt", animalsPage(s));
     for (const DecorSpec& d : s.decor)
@@ -90,14 +92,38 @@ bool writeShippedCourse(const std::string& folder, const std::string& name,
                         std::vector<std::string>& written) {
     for (const CourseStyle& s : shippedStyles())
         if (s.name == name)
-            return writeCourse(folder, s, written) && writeSharedCourseFiles(folder, written);
+            return writeCourse(folder, s, written, false) &&
+                   writeSharedCourseFiles(folder, written);
     return false;
 }
 
 bool buildTestCourse(const std::string& folder, const std::string& name, int sections) {
     std::vector<std::string> written;
-    return writeCourse(folder, testStyle(name, sections), written) &&
+    return writeCourse(folder, testStyle(name, sections), written, true) &&
            writeSharedCourseFiles(folder, written);
+}
+
+bool writeCourseScreenshot(const std::string& resources, const std::string& name) {
+    for (const CourseStyle& s : shippedStyles()) {
+        if (s.name != name)
+            continue;
+        CourseViewOptions o;
+        o.section = s.plan.sections / 3;
+        o.width = 608;
+        o.height = 304;
+        o.horizon = 120;
+        o.eyeBack = 8.0f;
+        o.eyeUp = 2.4f;
+        o.aimAhead = 16.0f;
+        o.paint = "ocean";
+        const RasterImage view = renderCourseView(resources, name, o);
+        if (view.width == 0)
+            return false;
+        std::vector<std::string> written;
+        Output out(resources + "/scenes", written);
+        return out.jpeg(s.name + "_scrshot.jpg", finishScreenshot(s, view));
+    }
+    return false;
 }
 
 bool writeVehicles(const std::string& folder, std::vector<std::string>& written) {

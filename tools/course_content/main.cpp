@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
     for (const std::string& name : qn::course::shippedCourseNames())
         ok = qn::course::writeShippedCourse(out + "/scenes", name, scenes) && ok;
     ok = qn::course::writeVehicles(out + "/vehicle", vehicle) && ok;
+    for (const std::string& name : qn::course::shippedCourseNames()) {
+        ok = qn::course::writeCourseScreenshot(out, name) && ok;
+        scenes.push_back(name + "_scrshot.jpg");
+    }
     std::sort(scenes.begin(), scenes.end());
     scenes.erase(std::unique(scenes.begin(), scenes.end()), scenes.end());
     if (list) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstdio>
 
 namespace qn::course {
 
@@ -101,6 +102,12 @@ RasterImage paintScreenshot(const CourseStyle& s, const RasterImage& sky, const 
     return img;
 }
 
+RasterImage finishScreenshot(const CourseStyle& s, const RasterImage& view) {
+    RasterImage img = downsample(view, 304, 152);
+    drawText(img, s.title, img.width / 2.0, img.height - 12.0, 20, 0xFFF4E0, true, 0x202020);
+    return img;
+}
+
 RasterImage paintScoreTable(const CourseStyle& s, const RiverModel& river) {
     // The course map: the river seen from above with its start and finish, on a plate in
     // the course's colours.
@@ -121,33 +128,43 @@ RasterImage paintScoreTable(const CourseStyle& s, const RiverModel& river) {
         minZ = std::min(minZ, static_cast<double>(c.z));
         maxZ = std::max(maxZ, static_cast<double>(c.z));
     }
-    // The river runs down the picture (z down), its sideways wander across.
-    const double areaW = w - 80.0, areaH = h - 90.0;
-    const double k =
-        std::min(areaW / std::max(maxX - minX, 1.0), areaH / std::max(maxZ - minZ, 1.0));
-    auto mapX = [&](double x) { return w / 2.0 - (x - (minX + maxX) / 2) * k; };
-    auto mapY = [&](double z) { return 56.0 + (z - minZ) * k; };
+    // The river runs from left to right (z across the picture), its wander up and down,
+    // exaggerated so that the bends read at this size.
+    const double areaW = w - 60.0, areaH = h - 110.0;
+    const double kz = areaW / std::max(maxZ - minZ, 1.0);
+    const double kx = std::min(areaH / std::max(maxX - minX, 1.0), kz * 3.0);
+    auto mapPoint = [&](double x, double z) {
+        return Pt{30.0 + (z - minZ) * kz, 60.0 + areaH / 2 - (x - (minX + maxX) / 2) * kx};
+    };
     const Rgb water = mix(rgbOf(s.splashColor), Rgb{120, 170, 230}, 0.5);
     for (int pass = 0; pass < 2; ++pass)
         for (size_t i = 0; i + 1 < river.centre.size(); ++i) {
             const auto& a = river.centre[i];
             const auto& b = river.centre[i + 1];
-            fillCapsule(img, {mapX(a.x), mapY(a.z)}, {mapX(b.x), mapY(b.z)}, pass == 0 ? 6.0 : 3.0,
+            fillCapsule(img, mapPoint(a.x, a.z), mapPoint(b.x, b.z), pass == 0 ? 6.0 : 3.0,
                         pass == 0 ? 6.0 : 3.0, [&](int, int, double, double) {
                             return pass == 0 ? packRgb(scale(top, 0.9)) : packRgb(water);
                         });
         }
     const size_t n = river.centre.size();
-    const size_t start = n / 7, finish = n - n / 6;
+    // Where the race puts its start and finish lines (its view depth follows the spacing).
+    const int vd = static_cast<int>(280.0f / s.plan.spacing + 0.5f) - 1;
+    const int ni = static_cast<int>(n);
+    const auto start = static_cast<size_t>(std::clamp(vd + 2, 0, ni - 1));
+    const auto finish =
+        static_cast<size_t>(std::clamp(vd + ((ni - 2 * vd) * 11) / 12 + 2, 0, ni - 1));
     const auto& sp = river.centre[start];
     const auto& fp = river.centre[finish];
-    fillEllipse(img, {mapX(sp.x), mapY(sp.z), 7, 7},
-                [](int, int, double, double) { return 0x30C040u; });
-    fillEllipse(img, {mapX(fp.x), mapY(fp.z), 7, 7},
-                [](int, int, double, double) { return 0xE03020u; });
+    const Pt sm = mapPoint(sp.x, sp.z), fm = mapPoint(fp.x, fp.z);
+    fillEllipse(img, {sm.x, sm.y, 7, 7}, [](int, int, double, double) { return 0x30C040u; });
+    fillEllipse(img, {fm.x, fm.y, 7, 7}, [](int, int, double, double) { return 0xE03020u; });
     drawText(img, s.title, w / 2.0, 38, 28, 0xFFF0D0, true, 0x201810);
-    drawText(img, "START", mapX(sp.x) + 12, mapY(sp.z) + 6, 15, 0xD0FFD0, false, 0x102010);
-    drawText(img, "FINISH", mapX(fp.x) + 12, mapY(fp.z) + 6, 15, 0xFFD8D0, false, 0x201010);
+    drawText(img, "START", sm.x - 20, sm.y + 28, 15, 0xD0FFD0, false, 0x102010);
+    drawText(img, "FINISH", fm.x - 40, fm.y + 28, 15, 0xFFD8D0, false, 0x201010);
+    char length[64];
+    std::snprintf(length, sizeof length, "%.1f KM OF WHITE WATER",
+                  static_cast<double>(n) * s.plan.spacing / 1000.0);
+    drawText(img, length, w / 2.0, h - 18.0, 15, 0xF0E8D8, true, 0x201810);
     // Frame.
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
