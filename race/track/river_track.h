@@ -137,6 +137,7 @@ public:
 private:
     bool findRiverModel();
     bool checkSectionCount();
+    void texturePass();
     void shapeSections();
     void setUpMaterials();
     void buildGrid();

@@ -1,0 +1,150 @@
+// Bending the regular river model into a river: the texture pass over the untouched model,
+// then the shaping pass (fall, undulation, narrowing and widening, water level). The random
+// numbers are drawn in a fixed order so that one seed always gives the same river.
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/canvas/canvas.h"
+#include "platform/properties/properties.h"
+#include "race/track/river_track.h"
+#include "race/track/track_steps.h"
+#include "render3d/math/random.h"
+#include "render3d/math/trig_table.h"
+#include "render3d/model/object3d.h"
+
+namespace qn {
+
+namespace {
+
+Vector3D positionOf(const Vertex3D& v) {
+    return vectorFromFixed(v.x, v.y, v.z);
+}
+
+// Engine units of a world distance, truncated toward zero.
+int32_t fixedOf(float value) {
+    return static_cast<int32_t>(2048.0f * value);
+}
+
+// v += dir t, each coordinate truncated on its own.
+void moveVertex(Vertex3D& v, const Vector3D& dir, float t) {
+    v.x += static_cast<int32_t>((2048.0f * dir.x) * t);
+    v.y += static_cast<int32_t>((2048.0f * dir.y) * t);
+    v.z += static_cast<int32_t>((2048.0f * dir.z) * t);
+}
+
+} // namespace
+
+void RiverTrack::texturePass() {
+    std::vector<Vertex3D>& v = trackMesh->vertices;
+    trackLength = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        const size_t base = static_cast<size_t>(TRACK_VERTICES_PER_SECTION * i);
+        // Only every tenth gap is measured; the caller scales the sum by ten.
+        if (i % 10 == 1) {
+            trackLength +=
+                (positionOf(v[base + 4]) - positionOf(v[base + 4 - TRACK_VERTICES_PER_SECTION]))
+                    .length();
+        }
+        const int32_t u = (textureRow(i) * 65536) / 12;
+        for (size_t k = 0; k < 9; ++k) {
+            v[base + k].u = u;
+            v[base + k].v = ACROSS_PROFILE[k];
+        }
+        if (i % 10 == 0) {
+            reportProgress(L"Set up Trail", 100 * (i + 1) / n);
+        }
+    }
+}
+
+void RiverTrack::shapeSections() {
+    Properties& properties = canvas->getProperties();
+    downhill = properties.getFloat(L"track.downhill", {}, 0.0f);
+    const float upAndDown = properties.getFloat(L"track.upanddown", {}, 0.0f);
+    const float water = properties.getFloat(L"scene.waterlevel", {}, 0.0f) - 0.2f;
+    const bool steep = properties.getInt(L"scene.steepbank", {}, 0) != 0;
+    float lo[4], hi[4];
+    for (int k = 0; k < 4; ++k) {
+        const std::wstring key = L"scene.zigzag" + std::to_wstring(k + 1);
+        lo[k] = properties.getFloat(key, L"p1", 0.0f);
+        hi[k] = properties.getFloat(key, L"p2", 0.0f);
+    }
+    // Wider squeezes than 0.4 would pull the banks across the middle.
+    if (hi[0] > 0.4f) {
+        hi[0] = 0.4f;
+    }
+
+    std::vector<Vertex3D>& track = trackMesh->vertices;
+    std::vector<Vertex3D>& flow = flowMesh->vertices;
+    float yPrev = 0.0f;
+    float zig = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        const int e = markers[0] - i;
+        float h;
+        if (e > 0) {
+            // Above the start line the river climbs steeply out of sight.
+            h = static_cast<float>(e * e) * 0.5f;
+        } else {
+            const float r = randomFloat(-0.4f, 0.4f);
+            h = upAndDown * tableSin(static_cast<float>(i) * 0.5f) + r;
+        }
+        const float y = -downhill * static_cast<float>(i) + h;
+        const float waterY = 0.75f * y + 0.25f * yPrev + water;
+        yPrev = y;
+        if (i % 8 == 0) {
+            zig = zig <= 0.0f ? (0.4f - hi[0]) * 0.5f : 0.0f;
+        }
+        const size_t base = static_cast<size_t>(TRACK_VERTICES_PER_SECTION * i);
+        Vector3D dir = positionOf(track[base + 4]) - positionOf(track[base + 3]);
+        dir.y = 0.0f;
+        const float squeeze = randomFloat(lo[0], hi[0]) - 0.2f;
+        float r2 = 0.0f, r3 = 0.0f, r4 = 0.0f;
+        for (int k = 0; k < 9; ++k) {
+            const int a = std::abs(k - 4);
+            const float g = steep ? 1.0f : static_cast<float>(a - 2);
+            Vertex3D& vertex = track[base + static_cast<size_t>(k)];
+            vertex.y += fixedOf(y);
+            if (k == 0 || k == 4) {
+                // Each side of the river draws its own three values.
+                r2 = randomFloat(lo[1], hi[1]);
+                r3 = randomFloat(lo[2], hi[2]);
+                r4 = randomFloat(lo[3], hi[3]);
+            }
+            if (k == 4) {
+                vertex.y += static_cast<int32_t>(2048.0f * (squeeze + 1.0f) * 2.0f);
+                continue;
+            }
+            float t = squeeze + (a == 1 ? zig : 0.0f);
+            if (k > 4) {
+                t = -t;
+            }
+            moveVertex(vertex, dir, t);
+            if (a >= 3) {
+                const float w = k > 4 ? -r2 : r2;
+                moveVertex(vertex, dir, g * w);
+                vertex.y += fixedOf(r3);
+            } else if (a == 2) {
+                vertex.y += fixedOf(r4);
+            }
+        }
+        const size_t flowBase = static_cast<size_t>(FLOW_VERTICES_PER_SECTION * i);
+        for (int j = 0; j < 5; ++j) {
+            const int b = std::abs(j - 2);
+            Vertex3D& vertex = flow[flowBase + static_cast<size_t>(j)];
+            vertex.y += fixedOf(waterY);
+            if (b != 0) {
+                float t = (squeeze + zig) * static_cast<float>(b) * 0.5f;
+                if (j >= 2) {
+                    t = -t;
+                }
+                moveVertex(vertex, dir, t);
+            }
+        }
+        centreLine[static_cast<size_t>(i)] =
+            positionOf(track[base + 4]) + Vector3D{0.0f, 1.0f, 0.0f};
+        if (i % 10 == 0) {
+            reportProgress(L"Set up Terrain", 100 * (i + 1) / n);
+        }
+    }
+}
+
+} // namespace qn
