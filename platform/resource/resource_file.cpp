@@ -277,9 +277,10 @@ std::FILE* createOutput(const std::string& path) {
     return stream;
 }
 
-// Decompresses one entry into the target folder. Returns minizip's result (UNZ_OK on success).
-// A copy that could not be written whole is deleted, so it is never taken for the entry.
-int extractEntry(unzFile archive, const std::wstring& entryName, const std::wstring& targetFolder) {
+// Decompresses one entry into the host file output. Returns minizip's result (UNZ_OK on
+// success). A copy that could not be written whole is deleted, so it is never taken for the
+// entry.
+int extractEntry(unzFile archive, const std::wstring& entryName, const std::string& output) {
     if (entryName.size() > ENTRY_NAME_CHARS) {
         return UNZ_PARAMERROR;
     }
@@ -287,11 +288,6 @@ int extractEntry(unzFile archive, const std::wstring& entryName, const std::wstr
     if (result != UNZ_OK) {
         return result;
     }
-    const std::string flat = flatName(entryName);
-    if (flat.empty()) {
-        return UNZ_PARAMERROR;
-    }
-    const std::string output = extractedPath(targetFolder, flat);
     result = unzOpenCurrentFile(archive);
     if (result != UNZ_OK) {
         return result;
@@ -357,14 +353,14 @@ std::FILE* openFromArchives(const std::wstring& path, std::string_view mode) {
             continue;
         }
         const std::wstring entryName = lookup.substr(entry.folder.size());
-        const std::wstring& target =
-            state.extractionFolder ? *state.extractionFolder : entry.folder;
-        extractEntry(entry.archive, entryName, target);
         const std::string flat = flatName(entryName);
         if (flat.empty()) {
             continue;
         }
-        const std::string extracted = extractedPath(target, flat);
+        // Mapping the folder to the host reads directories: done once for the copy's path.
+        const std::string extracted =
+            extractedPath(state.extractionFolder ? *state.extractionFolder : entry.folder, flat);
+        extractEntry(entry.archive, entryName, extracted);
         std::FILE* stream = openCopy(extracted, mode);
         if (stream == nullptr) {
             continue;
