@@ -1,6 +1,7 @@
 // race/kayak/flip_book.h - public: race
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace qn {
@@ -22,7 +23,7 @@ public:
     int current() const { return current_; }
     int elapsed() const { return elapsed_; }
     // Sum of the durations of the frames before `index`.
-    int start(int index) const { return frames_[static_cast<size_t>(index)].start; }
+    int start(int index) const { return frames_[static_cast<std::size_t>(index)].start; }
 
 private:
     struct Frame {

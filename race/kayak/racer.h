@@ -42,6 +42,7 @@ struct KayakRiver {
     float* flowSpeed = nullptr;           // written by every update
     bool* wrongWay = nullptr;             // written by every contact
     float maxSpeed = KAYAK_MAX_SPEED;
+    float turnAcceleration = 0.5f;
 };
 
 // The player's kayak: model, body, paddle controls, autopilot and contact with the river.
