@@ -98,10 +98,7 @@ void WaveSound::playLooped(Window* notify, int loops) {
     if (!soundEnabled()) {
         return;
     }
-    if (state_ == PLAYING) {
-        stop();
-    }
-    // A paused sound still holds its device: it is let go before the new playback.
+    // A playing or paused sound still holds its device: it is let go before the new playback.
     closeDevice();
     state_ = STOPPED;
     const std::uint32_t window = notify != nullptr ? notify->handle() : 0;
