@@ -143,11 +143,11 @@ bool Properties::save() {
         return false;
     }
     std::string bytes;
-    const std::vector<std::wstring> order = entries_.keys();
-    for (const std::wstring& key : order) {
+    // Expanding a value stores it back but never adds a key, so the key list stays put.
+    for (const std::wstring& key : entries_.keys()) {
         std::wstring value = getProperty(key).value_or(L"");
         std::wstring line;
-        if (contains(key, COMMENT_LINE_KEY) || contains(key, EMPTY_LINE_KEY)) {
+        if (isPseudoKey(key)) {
             line = std::move(value);
             if (line.empty() || line.back() != L'\n') {
                 line += L'\n';
@@ -193,26 +193,27 @@ void Properties::setItem(const std::wstring& key, std::wstring_view subKey,
     }
     const ItemMap items(*value, itemSeparator_, subKeySeparator_);
     std::wstring text;
-    bool found = false;
-    for (const std::wstring& itemKey : items.subKeys()) {
+    // Items are written back as " subKey:subValue", separated by the item separator.
+    const auto appendItem = [&](std::wstring_view itemKey, std::wstring_view itemValue) {
         if (!text.empty()) {
             text += itemSeparator_;
         }
-        const bool target = itemKey == subKey;
-        found = found || target;
         text += L' ';
         text += itemKey;
         text += subKeySeparator_;
-        text += target ? std::wstring(newSubValue) : items.get(itemKey).value_or(L"");
+        text += itemValue;
+    };
+    bool found = false;
+    for (const std::wstring& itemKey : items.subKeys()) {
+        if (itemKey == subKey) {
+            found = true;
+            appendItem(itemKey, newSubValue);
+        } else {
+            appendItem(itemKey, items.get(itemKey).value_or(L""));
+        }
     }
     if (!found) {
-        if (!text.empty()) {
-            text += itemSeparator_;
-        }
-        text += L' ';
-        text += subKey;
-        text += subKeySeparator_;
-        text += newSubValue;
+        appendItem(subKey, newSubValue);
     }
     setProperty(key, std::move(text));
 }
