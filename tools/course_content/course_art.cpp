@@ -96,8 +96,10 @@ Rgb iceBank(const CourseStyle& s, double x, double y) {
         // Blue ice with vertical melt streaks and darker crevasse lines.
         c = mix(ice, deep, streak * 0.7);
         c = scale(c, 0.85 + 0.25 * grain);
-        if (std::fabs(fbm(x * 8, y * 2, s.seed + 4, 3, 8) - 0.5) < 0.005)
-            c = mix(c, Rgb{40, 70, 110}, 0.6);
+        // Faint blue seams in the ice.
+        c = mix(
+            c, Rgb{60, 100, 150},
+            0.35 * (1.0 - smooth(0.0, 0.05, std::fabs(fbm(x * 8, y * 2, s.seed + 4, 3, 8) - 0.5))));
         c = mix(c, snow, smooth(0.36, 0.3, y) * 0.7);
     }
     return c;
@@ -161,7 +163,7 @@ RasterImage paintFlow() {
             const double foam = smooth(0.58, 0.8, fbm(u * 10, across * 2.5, 73, 4, 10));
             const double streak = smooth(0.62, 0.85, fbm(u * 28, across * 1.2, 79, 3, 28));
             const double body = 0.85 + 0.3 * (fbm(u * 5, across * 2, 71, 3, 5) - 0.5);
-            Rgb water{135 * body + 15, 160 * body + 20, 176 * body + 22};
+            Rgb water{160 * body + 20, 185 * body + 25, 200 * body + 28};
             Rgb c = mix(water, Rgb{240, 245, 248},
                         std::clamp(crest * 0.75 + foam * 0.65 + streak * 0.3, 0.0, 1.0));
             img.at(px, py) = packRgb(c);

@@ -325,4 +325,64 @@ writers::RasterImage renderCourseView(const std::string& res, const std::string&
     return out;
 }
 
+writers::RasterImage renderMenuKayak(const std::string& res, bool man, const std::string& paint,
+                                     float yaw, int w, int h) {
+    const int bpp = 16;
+    Pictures pictures(bpp);
+    const std::wstring vehicles = hostPath(res + "/vehicle") + L"\\";
+    auto kayak = loadMax3ds(vehicles, man ? L"kayak_man_sml.3ds" : L"kayak_woman_sml.3ds", 2.5f,
+                            &pictures, nullptr, nullptr);
+    writers::RasterImage out;
+    if (!kayak)
+        return out;
+    if (Material3D* racer = kayak->findMaterial(L"racer"))
+        racer->detailLevel = 2;
+    if (Material3D* body = kayak->findMaterial(L"body")) {
+        body->detailLevel = 5;
+        body->shininessStrength = 150;
+        body->reflectionMap = pictures.load(vehicles + L"refmap.jpg", -1);
+        body->reflectionStrength = 75;
+        body->texture = pictures.load(vehicles + hostPath("kayak_" + paint + ".jpg"), -1);
+    }
+    kayak->matrix = Matrix3D::rotationY(yaw);
+    auto target = createBitmapOfDepth(w, h, bpp);
+    auto stage = loadImageOfDepth(hostPath(res + "/GUI/vehicle_stage.jpg"), bpp);
+    if (!stage->empty())
+        copyScaled(*target, *stage, 0, 0, w, h, -1, -1, -1, -1, NO_KEY);
+    else
+        drawRect(*target, 0x505860, 0, 0, -1, -1, true);
+    Scene3DPainter painter(w, h);
+    Light3D key, fill;
+    key.direction = Vector3D{0.45f, -0.7f, 0.55f};
+    key.direction.normalize();
+    key.diffuse = key.specular = 0xFFF8E8;
+    fill.direction = Vector3D{-0.6f, -0.2f, -0.5f};
+    fill.direction.normalize();
+    fill.diffuse = fill.specular = 0x506E82;
+    std::vector<Group3D*> nodes = {kayak.get()};
+    painter.prepare(nodes, false, {key, fill}, 0x646464, nullptr, bpp);
+    Scene3DFrame frame;
+    frame.target = rasterTargetOf(*target, 0, 0);
+    frame.viewWidth = w;
+    frame.viewHeight = h;
+    frame.nearClip = 0.5f;
+    frame.farClip = 200.0f;
+    CameraView3D& c = frame.camera;
+    c.view =
+        Matrix3D::lookAt(Vector3D{0, 1.0f, -8.5f}, Vector3D{0, -0.4f, 0}, Vector3D{0, 1, 0}, true);
+    c.width = w;
+    c.height = h;
+    c.halfWidth = w / 2;
+    c.halfHeight = h / 2;
+    c.tangentTerm = static_cast<int>(std::tan(30.0 * 0.0174533) * 1024);
+    c.focalLength = (std::min(w, h) << 10) / c.tangentTerm;
+    frame.nodes = nodes;
+    painter.paint(0.0f, frame);
+    out = writers::RasterImage(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.at(x, y) = target->getPixel(x, y);
+    return out;
+}
+
 } // namespace qn::course

@@ -28,3 +28,13 @@ writers::RasterImage renderCourseView(const std::string& resources, const std::s
                                       const CourseViewOptions& options);
 
 } // namespace qn::course
+
+namespace qn::course {
+
+// The main menu's kayak preview as the menu sets it up: the small model at scale 2.5 turned
+// by `yaw`, the hull glossy with the reflection map, over the menu's stage picture when
+// `stage` names one (else grey), seen by the menu's camera.
+writers::RasterImage renderMenuKayak(const std::string& resources, bool man,
+                                     const std::string& paint, float yaw, int width, int height);
+
+} // namespace qn::course

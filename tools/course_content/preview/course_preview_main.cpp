@@ -13,12 +13,20 @@ int main(int argc, char** argv) {
                              "<section> [man|woman] [paint] [turn-degrees]\n");
         return 2;
     }
+    qn::writers::RasterImage img;
+    if (std::string(argv[2]) == "--kayak") {
+        // qn_course_preview <resources> --kayak <out.png> <yaw> [man|woman] [paint]
+        img = qn::course::renderMenuKayak(argv[1], argc <= 5 || std::string(argv[5]) != "woman",
+                                          argc > 6 ? argv[6] : "red", std::strtof(argv[4], nullptr),
+                                          304, 116);
+    }
     qn::course::CourseViewOptions o;
     o.section = std::atoi(argv[4]);
     o.man = argc <= 5 || std::string(argv[5]) != "woman";
     o.paint = argc > 6 ? argv[6] : "red";
     o.turnDegrees = argc > 7 ? std::strtof(argv[7], nullptr) : 0.0f;
-    const qn::writers::RasterImage img = qn::course::renderCourseView(argv[1], argv[2], o);
+    if (img.width == 0)
+        img = qn::course::renderCourseView(argv[1], argv[2], o);
     if (img.width == 0)
         return 1;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, img.width, img.height);
