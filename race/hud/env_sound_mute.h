@@ -4,6 +4,7 @@
 namespace qn {
 
 class WaveSound;
+class Window;
 
 // The river's ambient sound stops for the length of each effect sound (one sound plays at a
 // time) and starts again, looping, once the race clock has run past it.
@@ -11,7 +12,11 @@ class EnvSoundMute {
 public:
     virtual ~EnvSoundMute() = default;
 
-    void setSound(WaveSound* sound) { sound_ = sound; }
+    // The ambient sound (none: nothing to mute) and the window told of its playback ends.
+    void setSound(WaveSound* sound, Window* notify) {
+        sound_ = sound;
+        notify_ = notify;
+    }
     void start();
     void mute(float seconds, float clock);
     void checkUnmute(float clock);
@@ -22,6 +27,7 @@ public:
 
 private:
     WaveSound* sound_ = nullptr;
+    Window* notify_ = nullptr;
 };
 
 } // namespace qn

@@ -8,7 +8,7 @@
 
 namespace qn {
 
-class DrawingContext;
+class Bitmap;
 class Racer;
 
 // The small map of the river in a corner of the screen, with the kayaks on it. Drawing is
@@ -22,7 +22,8 @@ public:
 
     void addRacer(const Racer* racer) { racers_.push_back(racer); }
     Point map(float x, float z) const;
-    void draw(DrawingContext& context) const;
+    // Draws into the target (the canvas's back buffer), clipped to the map's rectangle.
+    void draw(Bitmap& target) const;
 
     const std::vector<Point>& points() const { return points_; }
     int sampleCount() const { return m_; }

@@ -1,0 +1,18 @@
+// The prompt fades faster as it goes: 40 levels a second at first, 320 near the end.
+#include "race/hud/prompt_fade.h"
+
+namespace qn {
+
+bool fadePromptLevel(int& level, float& accumulator, float dt) {
+    accumulator = static_cast<float>(level);
+    accumulator += static_cast<float>((level >> 5) + 1) * dt * 40.0f;
+    // The level is kept as an integer between frames: a step below 1 is lost.
+    level = static_cast<int>(accumulator);
+    if (level >= 254) {
+        level = 0;
+        return false;
+    }
+    return true;
+}
+
+} // namespace qn
