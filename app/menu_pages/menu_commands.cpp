@@ -91,7 +91,8 @@ void GamePage::takeEditedName() {
     if (ControlNode* field = nameField(); field && field->window()) {
         // The field hands out at most 31 characters, blanks as '_', no forbidden characters.
         std::wstring text = field->window()->getText(MAX_PLAYER_NAME);
-        if (!text.empty()) {
+        // Blanks come out as '_': a text of nothing else was no name at all.
+        if (text.find_first_not_of(L'_') != std::wstring::npos) {
             setSpriteText(L"txtPlayerName", text);
         }
     }

@@ -1,0 +1,298 @@
+// The menu page canvas on the headless host over a small resource tree of its own: selections
+// read from and written back to the main menu template, the list commands, the name field and
+// the scoreboard display.
+#include "app/menu_pages/game_page.h"
+#include "app/records/race_record.h"
+#include "app/startup/app_window.h"
+#include "engine/gui/control_node.h"
+#include "engine/layout/layout_scale.h"
+#include "engine/scene/sprite.h"
+#include "platform/host/host.h"
+#include "platform/window/window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace qn {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* MAIN_MENU = R"(sceneMenu=type:SceneSprite
+sptTrackPreview=type:Sprite, container:sceneMenu, x:44, y:22, width:152, height:76, color:(0;0;0)
+txtTrackName=type:Sprite, container:sceneMenu, x:20, y:102, width:200, height:16
+txtLoading=type:Sprite, container:sceneMenu, x:44, y:163, width:152, height:16, text:LOADING, visible:0
+txtPaintingName=type:Sprite, container:sceneMenu, x:20, y:204, width:200, height:16
+playerSex=GUIType:checkboxGroup, selected:0
+chkWoman=type:Sprite, container:sceneMenu, x:8, y:229, width:20, height:20, color:(9;9;9), GUIType:checkbox, group:playerSex, status:1
+chkMan=type:Sprite, container:sceneMenu, x:62, y:229, width:20, height:20, color:(9;9;9), GUIType:checkbox, group:playerSex, status:0
+txtPlayerName=type:Sprite, container:sceneMenu, x:122, y:232, width:80, height:18, text:PADDLER
+cmdEditNameOK=type:Sprite, container:sceneMenu, x:207, y:229, width:20, height:20, color:(9;9;9), GUIType:button, visible:0
+sceneNameField=type:SceneAWT
+edtPlayerName=type:AWTComponent, container:sceneNameField, AWTType:EDIT, id:1000, x:120, y:230, width:84, height:20, visible:0
+QN_sceneSelected=7
+QN_vehicleSelected=-3
+)";
+
+constexpr const char* SCOREBOARD = R"(scoreboardScene=type:SceneSprite
+track=type:Sprite, container:scoreboardScene, x:0, y:0, width:100, height:16
+txtFPS=type:Sprite, container:scoreboardScene, x:0, y:20, width:100, height:16
+racer-1=type:Sprite, container:scoreboardScene, x:0, y:40, width:100, height:16
+score-1=type:Sprite, container:scoreboardScene, x:0, y:60, width:100, height:16
+date-1=type:Sprite, container:scoreboardScene, x:0, y:80, width:100, height:16
+racer0=type:Sprite, container:scoreboardScene, x:0, y:100, width:100, height:16
+score0=type:Sprite, container:scoreboardScene, x:0, y:120, width:100, height:16
+date0=type:Sprite, container:scoreboardScene, x:0, y:140, width:100, height:16
+racer1=type:Sprite, container:scoreboardScene, x:0, y:160, width:100, height:16
+score1=type:Sprite, container:scoreboardScene, x:0, y:180, width:100, height:16
+date1=type:Sprite, container:scoreboardScene, x:0, y:200, width:100, height:16
+)";
+
+class MenuPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = fs::temp_directory_path() /
+                ("qn_app_menu_" + std::to_string(std::hash<std::string>{}(QN_BUILD_DIR)) + "_" +
+                 info->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "cache");
+        fs::create_directories(root_ / "resources" / "GUI");
+        fs::create_directories(root_ / "resources" / "scenes");
+        fs::create_directories(root_ / "resources" / "vehicle");
+        // The extraction folder of this test alone.
+        setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
+        write("GUI/MainMenu.properties", MAIN_MENU);
+        write("GUI/scoreboard.properties", SCOREBOARD);
+        write("GUI/intro.properties", "sceneIntro=type:SceneSprite\n");
+        for (const char* track : {"Glacier", "Canyon", "Forest", "Delta"}) {
+            write(std::string("scenes/") + track + ".properties", "x=1\n");
+        }
+        for (const char* paint : {"kayak_red.jpg", "kayak_blue.jpg"}) {
+            write(std::string("vehicle/") + paint, "x");
+        }
+        HostOptions options;
+        options.headless = true;
+        options.fixedStepMs = 10;
+        options.screenWidth = 240;
+        options.screenHeight = 320;
+        std::string data = (root_ / "resources").string();
+        options.dataDir = std::wstring(data.begin(), data.end());
+        startHost(options);
+        setLayoutScale(1.0f);
+        setForbiddenNameCharacters(std::wstring(FORBIDDEN_NAME_CHARS));
+    }
+
+    void TearDown() override {
+        page_.reset();
+        app_.reset();
+        resetWindowSystem();
+        stopHost(0);
+        setForbiddenNameCharacters(L"");
+        fs::remove_all(root_);
+    }
+
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(root_ / "resources" / name, std::ios::binary) << text;
+    }
+    std::string read(const std::string& name) {
+        std::ifstream in(root_ / "resources" / name, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    GamePage& open(std::optional<std::wstring> pageText) {
+        app_ = std::make_unique<AppWindow>();
+        app_->setSkipInstanceTest(true);
+        EXPECT_TRUE(app_->create(0, 0, 240, 320));
+        page_ = std::make_unique<GamePage>(*app_, std::move(pageText));
+        EXPECT_TRUE(app_->addChild(*page_, 0, 0, 240, 320));
+        page_->run();
+        return *page_;
+    }
+
+    std::wstring text(const wchar_t* node) {
+        auto* sprite = static_cast<Sprite*>(page_->findNode(node));
+        return sprite ? sprite->getText() : L"<none>";
+    }
+
+    Window* nameField() { return page_->findChild(NAME_FIELD_ID); }
+
+    fs::path root_;
+    std::unique_ptr<AppWindow> app_;
+    std::unique_ptr<GamePage> page_;
+};
+
+TEST_F(MenuPage, MainMenuBoundsTheStoredSelections) {
+    GamePage& page = open(L"MainMenu");
+    ASSERT_EQ(page.trackNames(),
+              (std::vector<std::wstring>{L"Canyon", L"Delta", L"Forest", L"Glacier"}));
+    ASSERT_EQ(page.vehicleNames(), (std::vector<std::wstring>{L"kayak_red", L"kayak_blue"}));
+    // 7 is above the four tracks: the last one; -3 is below: the first paint.
+    EXPECT_EQ(page.trackIndex(), 3);
+    EXPECT_EQ(page.vehicleIndex(), 0);
+    EXPECT_FALSE(page.noTrack());
+    EXPECT_FALSE(page.noVehicle());
+    EXPECT_EQ(text(L"txtTrackName"), L"Glacier");
+    EXPECT_TRUE(page.isRunning());
+    EXPECT_TRUE(app_->musicOn);
+    EXPECT_FALSE(app_->playerSex);
+}
+
+TEST_F(MenuPage, ListCommandsStopAtTheEnds) {
+    GamePage& page = open(L"MainMenu");
+    // On the last track the next-track command does nothing and the page keeps running.
+    page.runCommand(L"cmdNextTrack");
+    EXPECT_EQ(page.trackIndex(), 3);
+    EXPECT_TRUE(page.isRunning());
+    page.runCommand(L"cmdLastTrack");
+    EXPECT_EQ(page.trackIndex(), 2);
+    EXPECT_EQ(text(L"txtTrackName"), L"Forest");
+    EXPECT_TRUE(page.isRunning());
+    page.runCommand(L"cmdLastVehicle");
+    EXPECT_EQ(page.vehicleIndex(), 0);
+    page.runCommand(L"cmdNextVehicle");
+    EXPECT_EQ(page.vehicleIndex(), 1);
+    page.runCommand(L"cmdNextVehicle");
+    EXPECT_EQ(page.vehicleIndex(), 1);
+}
+
+TEST_F(MenuPage, NameFieldKeepsTheOldNameForNothingUsable) {
+    GamePage& page = open(L"MainMenu");
+    ASSERT_NE(nameField(), nullptr);
+    page.runCommand(L"cmdChangeName");
+    EXPECT_TRUE(nameField()->isVisible());
+    EXPECT_FALSE(page.isRunning());
+    EXPECT_TRUE(page.findNode(L"cmdEditNameOK")->visible);
+
+    // Only blanks and forbidden characters: no name.
+    nameField()->setText(L"  `~!@#$%^& *=\\|,/?:;'\" ");
+    page.runCommand(L"cmdEditNameOK");
+    EXPECT_EQ(text(L"txtPlayerName"), L"PADDLER");
+    EXPECT_FALSE(nameField()->isVisible());
+    EXPECT_FALSE(page.findNode(L"cmdEditNameOK")->visible);
+    EXPECT_TRUE(page.isRunning());
+
+    // A blank between two words is handed on as an underscore.
+    page.runCommand(L"cmdChangeName");
+    nameField()->setText(L"Ann Lee");
+    page.command(*page_, EN_KILLFOCUS, NAME_FIELD_ID, nameField()->handle());
+    EXPECT_EQ(text(L"txtPlayerName"), L"Ann_Lee");
+    // Forbidden characters inside a name just go.
+    page.runCommand(L"cmdChangeName");
+    nameField()->setText(L"Bo#b!");
+    page.runCommand(L"cmdEditNameOK");
+    EXPECT_EQ(text(L"txtPlayerName"), L"Bob");
+}
+
+TEST_F(MenuPage, LeavingTheMainMenuWritesSelectionsAndNameBack) {
+    GamePage& page = open(L"MainMenu");
+    page.runCommand(L"cmdLastTrack");
+    page.runCommand(L"cmdNextVehicle");
+    page.runCommand(L"cmdChangeName");
+    nameField()->setText(L"Ann Lee");
+    page.runCommand(L"cmdEditNameOK");
+    page.runCommand(L"btnEnterIntroFromMenu");
+    EXPECT_EQ(page.getTemplateName(), L"intro.properties");
+    EXPECT_EQ(page.playerName(), L"Ann_Lee");
+    std::string saved = read("GUI/MainMenu.properties");
+    EXPECT_NE(saved.find("QN_sceneSelected=2"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("QN_vehicleSelected=1"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("text:Ann_Lee"), std::string::npos) << saved;
+    // The race launch text carries them.
+    EXPECT_EQ(page.raceLaunchText(false), L"ARG:goNow/0,1,2,1,0,Ann_Lee");
+    EXPECT_EQ(page.raceLaunchText(true), L"ARG:exerciseNow/0,1,2,1,0,Ann_Lee");
+}
+
+TEST_F(MenuPage, NoTracksLeaveTheListCommandsIdle) {
+    for (const char* track : {"Glacier", "Canyon", "Forest", "Delta"}) {
+        fs::remove(root_ / "resources" / "scenes" / (std::string(track) + ".properties"));
+    }
+    GamePage& page = open(L"MainMenu");
+    EXPECT_TRUE(page.noTrack());
+    EXPECT_EQ(page.trackIndex(), 0);
+    EXPECT_EQ(text(L"txtTrackName"), L"");
+    page.runCommand(L"cmdNextTrack");
+    EXPECT_EQ(page.trackIndex(), 0);
+    // The way on to the playing menu stays shut.
+    page.runCommand(L"btnToPlaying");
+    EXPECT_EQ(page.getTemplateName(), L"MainMenu.properties");
+}
+
+TEST_F(MenuPage, ArcadeEntersTheRaceSetUpInArcadeMode) {
+    GamePage& page = open(L"intro");
+    page.runCommand(L"cmdEnterGameArcade");
+    EXPECT_EQ(page.getTemplateName(), L"MainMenu.properties");
+    EXPECT_EQ(app_->raceMode(), 1);
+    page.runCommand(L"btnEnterIntro");
+    page.runCommand(L"cmdEnterGameWhitewater");
+    EXPECT_EQ(app_->raceMode(), 0);
+    EXPECT_TRUE(page.isRunning());
+}
+
+TEST_F(MenuPage, EmptyScoreFileShowsTheTemplateOnly) {
+    GamePage& page = open(L"scoreboard/-1.00,0,Canyon");
+    EXPECT_EQ(page.getTemplateName(), L"scoreboard.properties");
+    EXPECT_EQ(text(L"track"), L"");
+    EXPECT_EQ(text(L"racer-1"), L"");
+    EXPECT_EQ(text(L"racer0"), L"");
+}
+
+TEST_F(MenuPage, ScoreboardShowsTheRaceAndTheBestOfItsTrackAndMode) {
+    auto record = [](const wchar_t* track, const wchar_t* racer, const wchar_t* mode, int speed) {
+        RaceRecord r;
+        r.track = track;
+        r.racer = racer;
+        r.vehicle = mode;
+        r.date = L"2026/12/18";
+        r.time = 61.5f;
+        r.speed = speed;
+        return r;
+    };
+    std::string folder = (root_ / "resources" / "GUI").string() + "/";
+    std::wstring guiFolder(folder.begin(), folder.end());
+    ASSERT_TRUE(addRecord(guiFolder, record(L"Canyon", L"Bo", L"Whitewater", 300)));
+    ASSERT_TRUE(addRecord(guiFolder, record(L"Forest", L"Cy", L"Whitewater", 900)));
+    ASSERT_TRUE(addRecord(guiFolder, record(L"Canyon", L"Di", L"Arcade", 800)));
+    ASSERT_TRUE(addRecord(guiFolder, record(L"Canyon", L"Ann_Lee", L"Whitewater", 5)));
+
+    open(L"scoreboard/12.50,0,Canyon");
+    EXPECT_EQ(text(L"track"), L"Canyon");
+    EXPECT_EQ(text(L"txtFPS"), L"Average FPS:12.5");
+    EXPECT_EQ(text(L"racer-1"), L"Ann_Lee");
+    EXPECT_EQ(text(L"score-1"), L"05");
+    EXPECT_EQ(text(L"date-1"), L"2026/12/18");
+    EXPECT_EQ(text(L"racer0"), L"Bo");
+    EXPECT_EQ(text(L"score0"), L"300");
+    EXPECT_EQ(text(L"racer1"), L"Ann_Lee");
+}
+
+TEST_F(MenuPage, ScoreboardWithoutFrameRateLeavesItsLineEmpty) {
+    std::string folder = (root_ / "resources" / "GUI").string() + "/";
+    RaceRecord r;
+    r.track = L"Canyon";
+    r.racer = L"Bo";
+    r.vehicle = L"Whitewater";
+    r.speed = 40;
+    ASSERT_TRUE(addRecord(std::wstring(folder.begin(), folder.end()), r));
+    open(L"scoreboard/-1.00,0,Canyon");
+    EXPECT_EQ(text(L"racer-1"), L"Bo");
+    EXPECT_EQ(text(L"txtFPS"), L"");
+}
+
+TEST_F(MenuPage, CoverPageShowsWithoutPageText) {
+    write("GUI/cover.properties",
+          "sceneCover=type:SceneSprite\nsmartstylus=type:Sprite, container:sceneCover, x:0, "
+          "y:0, width:10, height:10, visible:0\n");
+    GamePage& page = open(std::nullopt);
+    EXPECT_EQ(page.getTemplateName(), L"cover.properties");
+    EXPECT_TRUE(page.findNode(L"smartstylus")->visible);
+}
+
+} // namespace
+} // namespace qn
