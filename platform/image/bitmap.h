@@ -16,7 +16,7 @@ constexpr uint32_t NO_KEY = 0xFFFFFFFFu;
 constexpr uint32_t ROP_SRCCOPY = 0x00CC0020u;
 
 // Bits per pixel of a bitmap compatible with the emulated screen: asked of the host once and
-// remembered; below 16 it becomes 16, from 24 up 32, 16..23 are kept as reported.
+// remembered; from 24 up it is 32, below that 16 (bitmaps exist only in 16 and 32 bits).
 int screenDepth();
 
 // Colour conversions between 0x00RRGGBB and RGB565.
