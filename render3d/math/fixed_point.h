@@ -1,4 +1,4 @@
-// render3d/math/fixed_point.h - public: any layer
+// render3d/math/fixed_point.h - public: render3d and above
 #pragma once
 
 #include <cstdint>

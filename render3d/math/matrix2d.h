@@ -1,4 +1,4 @@
-// render3d/math/matrix2d.h - public: any layer
+// render3d/math/matrix2d.h - public: render3d and above
 #pragma once
 
 namespace qn {

@@ -1,4 +1,4 @@
-// render3d/math/random.h - public: any layer
+// render3d/math/random.h - public: render3d and above
 #pragma once
 
 namespace qn {

@@ -1,4 +1,4 @@
-// render3d/math/trig_table.h - public: any layer
+// render3d/math/trig_table.h - public: render3d and above
 #pragma once
 
 #include <array>
