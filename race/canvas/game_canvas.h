@@ -9,6 +9,7 @@
 #include "engine/canvas/canvas.h"
 #include "platform/draw/drawing_context.h"
 #include "race/hud/env_sound_mute.h"
+#include "race/track/river_track.h"
 #include "render3d/math/vector3d.h"
 
 namespace qn {
@@ -19,7 +20,6 @@ class Node;
 class Racer;
 class RaceHost;
 class RiverMap;
-class RiverTrack;
 class Scene;
 class Scene3D;
 class Sprite;
@@ -41,13 +41,16 @@ struct RaceSettings {
     int orientation = 0; // 0 upright, 1 and 2 the quarter turns
     int windowSize = 0;  // 0 full, 1 an eighth inset on every side, 2 a quarter
 };
-RaceSettings readRaceSettings(const Properties& settings);
+RaceSettings readRaceSettings(Properties& settings);
 
 // The race canvas's rectangle inside the application's client area.
 Rect raceWindowRect(int originX, int originY, int clientWidth, int clientHeight, int windowSize);
 
 // The race: river, kayak, chase camera, photo mode and head-up display on one canvas.
-class GameCanvas : public Canvas, public ProgressListener, public MouseListener {
+class GameCanvas : public Canvas,
+                   public ProgressListener,
+                   public TrackProgress,
+                   public MouseListener {
 public:
     explicit GameCanvas(RaceHost& host);
     ~GameCanvas() override;
@@ -68,6 +71,7 @@ public:
 
     // --- Listeners
     void progress(const std::wstring& text, const std::wstring& templateName, int percent) override;
+    void trackProgress(const std::wstring& label, int percent) override;
     void mouse(Window& window, unsigned message, unsigned buttonState, std::uint16_t x,
                std::uint16_t y) override;
 
@@ -119,8 +123,8 @@ public:
     Bitmap* pictureBitmap = nullptr;
     Group2D* console = nullptr;
     Group2D* prompt = nullptr;
-    Texture* consoleTexture = nullptr;
-    Texture* promptTexture = nullptr;
+    std::unique_ptr<Texture> consoleTexture;
+    std::unique_ptr<Texture> promptTexture;
     std::unique_ptr<DrawingContext> consoleContext;
     std::unique_ptr<DrawingContext> promptContext;
     Texture* cameraDisabled = nullptr;
@@ -130,6 +134,7 @@ public:
     Texture* cameraBtnMask = nullptr;
     Texture* pictureFrames[3] = {nullptr, nullptr, nullptr};
     Font font;
+    int promptLevel = 0; // the prompt's transparency (its fade level)
     Pen widePen, thinPen;
 
     std::unique_ptr<RiverTrack> track;
@@ -166,6 +171,9 @@ private:
     void closeServices();
     void setCameraButton(Texture* picture, Texture* mask);
     void hideButton(Sprite* button);
+    void endRace(int endKind);
+    void drawHudText(DrawingContext& context, const Rect* box, int x, int y,
+                     const std::wstring& text, uint32_t colour);
 };
 
 } // namespace qn

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/draw/geometry.h"
+
 namespace qn {
 
 // How a race ends: the race-end kinds the application acts on.
@@ -27,6 +29,9 @@ public:
     virtual int raceMode() const = 0;
     // Ends the race (writes the record for RACE_END_FINISHED) and relaunches the program.
     virtual void raceEnd(const std::wstring& playerName, int endKind) = 0;
+    // The application's client rectangle the race canvas is fitted into (its origin and
+    // size); an empty rectangle: the race canvas's parent window's client area at (0, 0).
+    virtual Rect clientArea() const { return {}; }
 };
 
 } // namespace qn

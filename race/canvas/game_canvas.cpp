@@ -1,0 +1,393 @@
+// The race canvas: construction, set-up of the whole race, and its tear-down.
+#include "race/canvas/game_canvas.h"
+
+#include <cstdio>
+
+#include "engine/layout/layout_scale.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/group2d.h"
+#include "engine/scene/model_node.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene3d.h"
+#include "engine/scene/scene3d_backend.h"
+#include "engine/scene/sprite.h"
+#include "engine/texture/texture.h"
+#include "platform/display/game_display.h"
+#include "platform/system/message_box.h"
+#include "race/canvas/progress_display.h"
+#include "race/canvas/race_host.h"
+#include "race/hud/console_line.h"
+#include "race/hud/river_map.h"
+#include "race/kayak/racer.h"
+#include "render3d/grid/triangle_grid.h"
+#include "render3d/model/model_cache.h"
+#include "render3d/model/texture_map.h"
+
+namespace qn {
+
+namespace {
+
+constexpr uint32_t RACE_BAR_COLOUR = 0xE67832; // (230, 120, 50)
+
+// A settings index the race understands (0..2), else 0.
+int settingIndex(Properties& settings, const wchar_t* key) {
+    const int value = settings.getInt(key, L"selected", 0);
+    return value >= 0 && value <= 2 ? value : 0;
+}
+
+} // namespace
+
+RaceSettings readRaceSettings(Properties& settings) {
+    RaceSettings out;
+    out.gameDisplay = settings.getInt(L"chkGAPIVideo", L"status", 0) != 0;
+    out.gameInput = settings.getInt(L"chkGAPIButton", L"status", 0) != 0;
+    // The group's index is the orientation itself: 0 upright, 1 and 2 the quarter turns.
+    out.orientation = settingIndex(settings, L"orientation");
+    out.windowSize = settingIndex(settings, L"windowSize");
+    return out;
+}
+
+Rect raceWindowRect(int originX, int originY, int clientWidth, int clientHeight, int windowSize) {
+    const int insetX = (clientWidth >> 3) * windowSize;
+    const int insetY = (clientHeight >> 3) * windowSize;
+    return {originX + insetX, originY + insetY, originX + clientWidth - insetX,
+            originY + clientHeight - insetY};
+}
+
+GameCanvas::GameCanvas(RaceHost& raceHost) : Canvas(L"gameCanvas", true), host(raceHost) {
+    setMouseListener(this);
+    setProgressListener(this);
+    setProgressBarColour(RACE_BAR_COLOUR);
+}
+
+GameCanvas::~GameCanvas() {
+    destroyWindow();
+    closeServices();
+}
+
+void GameCanvas::onCreate() {
+    Canvas::onCreate();
+    FrameTimer& timer = frameTimer();
+    timer.mode = FrameTimer::MODE_FIXED;
+    timer.targetFrameRate = 8;
+    timer.measurementPeriod = 2000;
+    showFps = false;
+    fpsSum = 0.0f;
+    fpsCount = 0;
+}
+
+void GameCanvas::progress(const std::wstring& text, const std::wstring& templateName, int percent) {
+    (void)templateName;
+    showProgress(*this, text, percent);
+}
+
+void GameCanvas::trackProgress(const std::wstring& label, int percent) {
+    showProgress(*this, label, percent);
+}
+
+RaceSetUpResult GameCanvas::setUp(const std::vector<std::wstring>& vehicleNames,
+                                  const std::vector<std::wstring>& courseNames, int vehicleIndex,
+                                  int vehicleCount, int courseIndex, const std::wstring& player,
+                                  bool isMan) {
+    (void)vehicleCount;
+    wchar_t text[96];
+    // A page text can name any index: one outside the lists ends the race before it starts.
+    if (vehicleIndex < 0 || vehicleIndex >= static_cast<int>(vehicleNames.size())) {
+        std::swprintf(text, 96, L"Vehicle index %d is not in the vehicle list.", vehicleIndex);
+        messageBox(text, L"Error", MB_OK | MB_ICONEXCLAMATION);
+        return RaceSetUpResult::BadVehicleIndex;
+    }
+    if (courseIndex < 0 || courseIndex >= static_cast<int>(courseNames.size())) {
+        std::swprintf(text, 96, L"Track index %d is not in the track list.", courseIndex);
+        messageBox(text, L"Error", MB_OK | MB_ICONEXCLAMATION);
+        return RaceSetUpResult::BadCourseIndex;
+    }
+    return setUpRace(vehicleNames, courseNames, vehicleIndex, courseIndex, player, isMan);
+}
+
+RaceSetUpResult GameCanvas::setUpRace(const std::vector<std::wstring>& vehicleNames,
+                                      const std::vector<std::wstring>& courseNames,
+                                      int vehicleIndex, int courseIndex, const std::wstring& player,
+                                      bool isMan) {
+    // 1. Figures of the race.
+    host.setRaceScore(0);
+    photoPoints = 0;
+    quality = 0.0f;
+    picturePoints = 0;
+    flowSpeed = 4.0f;
+    picturesTaken = 0;
+
+    // 2. Settings and the game display.
+    Properties settingsFile;
+    settingsFile.load(resourcesFolder + L"GUI\\", L"gsetting.properties");
+    settings = readRaceSettings(settingsFile);
+    gameDisplay().openGameDevices(this, settings.gameDisplay, settings.gameInput);
+    if (settings.orientation != 0) {
+        setRotateKeys(true);
+        setOrientation(settings.orientation);
+    }
+
+    // 3. Window size.
+    Rect client = host.clientArea();
+    if (client.isEmpty() && parent()) {
+        client = {0, 0, parent()->clientWidth(), parent()->clientHeight()};
+    }
+    const Rect placed = raceWindowRect(client.left, client.top, client.width(), client.height(),
+                                       settings.windowSize);
+    move(placed.left, placed.top, placed.width(), placed.height(), false);
+    width = clientWidth();
+    height = clientHeight();
+
+    // 4. Layout for a 320-unit-wide screen.
+    setLayoutScale(static_cast<float>(width) * 0.003125f);
+    focus();
+    if (parent()) {
+        parent()->redraw(true, nullptr);
+    }
+
+    // 5. HUD drawing tools.
+    turnAcceleration = RACE_TURN_ACCELERATION;
+    font = createFont(12, 400, false, false, L"Arial");
+    widePen = createPen(PenStyle::Solid, scaleInt(4), 0);
+    thinPen = createPen(PenStyle::Solid, scaleInt(2), 0);
+    if (Bitmap* back = backBufferBitmap()) {
+        DrawingContext& context = back->drawingContext();
+        context.setBackgroundMode(BackgroundMode::Transparent);
+        context.setTextColour(HUD_WHITE);
+    }
+
+    // 6. Names.
+    courseName = courseNames[static_cast<size_t>(courseIndex)];
+    vehicleName = vehicleNames[static_cast<size_t>(vehicleIndex)];
+    wrongWay = false;
+    playerName = player;
+
+    // 7. The race screen, with the loading page over it.
+    const std::wstring guiFolder = resourcesFolder + L"GUI\\";
+    loadTemplate(guiFolder, L"QNCanvas.properties", true);
+    showMessage(*this, L"", 14);
+    redrawNow();
+
+    // 8. Scenes and nodes.
+    mainScene = dynamic_cast<Scene3D*>(findScene(L"mainScene"));
+    sceneGUI2D = findScene(L"sceneGUI2D");
+    sceneGUI = findScene(L"sceneGUI");
+    if (sceneGUI2D) {
+        txtWrongway = sceneGUI2D->findNode(L"txtWrongway");
+        grpPitcure = sceneGUI2D->findNode(L"grpPitcure");
+    }
+    if (auto* sign = dynamic_cast<Group2D*>(txtWrongway)) {
+        sign->matrix.setUniformScale(1.0f);
+        sign->matrix.setTranslation(0.0f, static_cast<float>(height) * 0.2f);
+    }
+    if (auto* picture = dynamic_cast<Group2D*>(grpPitcure)) {
+        picture->matrix.setScale(0.95f, 0.71f);
+        if (!picture->materials().empty() && picture->materials().front()->texture) {
+            pictureBitmap = picture->materials().front()->texture->bitmap();
+        }
+    }
+    if (mainScene) {
+        frameBitmap = mainScene->drawTarget();
+    }
+
+    // 9. Camera pictures and the picture frames.
+    TextureCache& textures = getTextureCache();
+    cameraDisabled = textures.load(guiFolder, L"camera_disabled.bmp", false, false);
+    cameraImage = textures.load(guiFolder, L"camera.bmp", false, false);
+    cameraMask = textures.load(guiFolder, L"camera_mask.bmp", false, false);
+    cameraBtn = textures.load(guiFolder, L"camerabtn.bmp", false, false);
+    cameraBtnMask = textures.load(guiFolder, L"camerabtn_mask.bmp", false, false);
+    for (int i = 0; i < 3; ++i) {
+        wchar_t name[16];
+        std::swprintf(name, 16, L"frame%d.jpg", i);
+        pictureFrames[i] = textures.load(guiFolder, name, false, false);
+        if (pictureFrames[i]) {
+            pictureFrames[i]->resize(width, height, false);
+        }
+    }
+
+    // 10. Console and prompt.
+    createTextSprites();
+
+    // 11. Buttons.
+    if (sceneGUI) {
+        fpsButton = dynamic_cast<Sprite*>(sceneGUI->findNode(L"fpsButton"));
+        btnExitRacing = dynamic_cast<Sprite*>(sceneGUI->findNode(L"btnExitRacing"));
+        btnCamera = dynamic_cast<Sprite*>(sceneGUI->findNode(L"btnCamera"));
+    }
+    if (btnExitRacing) {
+        btnExitRacing->x = width - btnExitRacing->width;
+        btnExitRacing->y = 0;
+    }
+    if (btnCamera) {
+        btnCamera->x = 0;
+        btnCamera->y = height - btnCamera->height;
+    }
+
+    // 13. The river with its banners, decorations and animals.
+    track = std::make_unique<RiverTrack>();
+    TrackSetup setup;
+    setup.canvas = this;
+    setup.resourcesFolder = resourcesFolder;
+    setup.courseFolder = resourcesFolder + L"scenes";
+    setup.courseName = courseName;
+    setup.progress = this;
+    setup.timerRunning = &timerRunning;
+    if (!track->generate(setup)) {
+        setProgressListener(nullptr);
+        return RaceSetUpResult::BadCourse;
+    }
+
+    // 14. The mini-map in the bottom right corner.
+    const int side = scaleInt(50);
+    riverMap = std::make_unique<RiverMap>(Rect{width - side, height - side, width, height},
+                                          track->n, track->centreLine.data(), false);
+
+    // 15 - 16. The player's kayak at the section after the start line.
+    createKayak(isMan);
+    if (racer) {
+        riverMap->addRacer(racer.get());
+        racer->autopilot = host.exerciseRun();
+        racer->place((track->markers[0] + 1) % track->n, 0.0f);
+    }
+
+    // 17. Prepare the scene, then seat the kayak.
+    if (mainScene) {
+        mainScene->prepare(true);
+    }
+    if (racer) {
+        racer->seat();
+    }
+
+    // 18 - 20. The camera under the head-up display, behind the kayak.
+    if (mainScene) {
+        camera = &mainScene->camera;
+        const float shift = settings.windowSize == 0 ? 55.0f : 85.0f;
+        const int screenHeight = client.height() > 0 ? client.height() : height;
+        const int down = static_cast<int>(
+            scaleFloat(shift * static_cast<float>(height) / static_cast<float>(screenHeight)));
+        camera->setProjectionCentre(camera->halfWidth(), camera->halfHeight() + down);
+        placeCameraBehind(20.0f);
+        if (racer) {
+            camera->setLookAt(racer->body.position);
+        }
+        setCameraMode(CAMERA_CHASE);
+    }
+
+    // 21. Running.
+    setProgressListener(nullptr);
+    running = true;
+    showMessage(*this, nullptr, 0);
+
+    // 22. The river's ambient sound.
+    envSound.setSound(getSound(L"track.envSound"), this);
+    envSound.start();
+
+    // 23.
+    showPrompt(L"It is Yours to Discover ...", HUD_WHITE);
+    return RaceSetUpResult::Ready;
+}
+
+void GameCanvas::createTextSprites() {
+    if (!sceneGUI2D) {
+        return;
+    }
+    const float ls = layoutScale();
+    const float rectScale = (static_cast<float>(width) / ls) * 0.015625f;
+    const float unitsHigh = static_cast<float>(height) / ls;
+    struct Line {
+        const wchar_t* name;
+        std::unique_ptr<Texture>& texture;
+        std::unique_ptr<DrawingContext>& context;
+        Group2D*& node;
+        float y;
+    } lines[] = {{L"console", consoleTexture, consoleContext, console, 0.48f},
+                 {L"prompt", promptTexture, promptContext, prompt, 0.3f}};
+    for (Line& line : lines) {
+        line.texture = std::make_unique<Texture>();
+        line.texture->createBlank(128, 16, 0, false);
+        if (Bitmap* bitmap = line.texture->bitmap()) {
+            bitmap->transparent = true;
+            bitmap->keyColour = 0;
+            line.context = createDrawingContext(*bitmap);
+            line.context->setBackgroundMode(BackgroundMode::Transparent);
+        }
+        auto group = std::make_unique<Group2D>(rectScale, line.texture.get(), nullptr);
+        if (!group->materials().empty()) {
+            Material2D& material = *group->materials().front();
+            material.opacityMode = 1; // colour 0 is see-through
+            material.keyColor = 0;
+        }
+        group->matrix.setScale(0.48f, 0.28f);
+        group->matrix.setTranslation(0.0f, line.y * unitsHigh);
+        line.node = group.get();
+        sceneGUI2D->addNode(line.name, std::move(group));
+    }
+    prompt->setDetailLevel(2);
+    prompt->visible = false;
+}
+
+void GameCanvas::createKayak(bool isMan) {
+    if (!mainScene || !scene3DBackend() || !getModelCache()) {
+        return;
+    }
+    KayakRiver links;
+    links.n = track->n;
+    links.centreLine = track->centreLine.data();
+    links.grid = track->grid.get();
+    links.flowSpeed = &track->flowSpeed;
+    links.wrongWay = &wrongWay;
+    links.turnAcceleration = turnAcceleration;
+    racer = std::make_unique<Racer>(links, isMan, true);
+
+    const std::wstring folder = resourcesFolder + L"vehicle\\";
+    Scene3DBackend& backend = *scene3DBackend();
+    TextureLoader* loader = backend.textureLoader(getTextureCache());
+    std::unique_ptr<Group3D> model = getModelCache()->load(
+        folder, isMan ? L"kayak_man.3ds" : L"kayak_woman.3DS", 2.2f, loader, nullptr, nullptr);
+    if (!model) {
+        return;
+    }
+    const std::wstring nodeName = L"myvehicle";
+    std::unique_ptr<ModelNode> wrapped = backend.wrapModel(std::move(model));
+    mainScene->addNode(nodeName, std::move(wrapped));
+    auto* node = dynamic_cast<ModelNode*>(mainScene->findNode(nodeName));
+    if (!node || !node->model()) {
+        return;
+    }
+    Group3D& kayak = *node->model();
+    kayak.cullingPolicy = 2;
+    kayak.nearClip = 1.0f;
+    racer->attachModel(&kayak, node);
+    if (racer->hullMaterial) {
+        racer->hullMaterial->texture = loader->loadTextureMap(folder, vehicleName + L".jpg");
+        racer->hullMaterial->detailLevel = 1;
+        racer->hullMaterial->shininessStrength = 200;
+    }
+    if (racer->paddlerMaterial) {
+        racer->paddlerMaterial->detailLevel = 1;
+        racer->paddlerMaterial->shininessStrength = 100;
+    }
+}
+
+void GameCanvas::closeServices() {
+    if (gameDisplay().displayOpen() || gameDisplay().inputOpen()) {
+        gameDisplay().closeGameDevices();
+    }
+}
+
+void GameCanvas::onDestroy() {
+    if (running) {
+        // The kayak and the river's objects go before the scenes that hold their nodes.
+        riverMap.reset();
+        racer.reset();
+        track.reset();
+        consoleContext.reset();
+        promptContext.reset();
+        closeServices();
+        running = false;
+    }
+    Canvas::onDestroy();
+}
+
+} // namespace qn

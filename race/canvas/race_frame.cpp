@@ -1,0 +1,202 @@
+// The race's frame hooks, key commands and buttons.
+#include "race/canvas/game_canvas.h"
+
+#include <cstdio>
+
+#include "engine/scene/scene.h"
+#include "engine/scene/scene3d.h"
+#include "engine/scene/sprite.h"
+#include "platform/display/game_display.h"
+#include "race/canvas/race_host.h"
+#include "race/hud/console_line.h"
+#include "race/hud/river_map.h"
+#include "race/hud/viewfinder.h"
+#include "race/kayak/racer.h"
+
+namespace qn {
+
+void GameCanvas::update(float dt) {
+    if (!running) {
+        return;
+    }
+    if (racer) {
+        racer->playerInput(getKeyState(), dt);
+    }
+    keyCommands();
+    if (!running) {
+        return; // a key command ended the race
+    }
+    const bool still = !mainScene || !mainScene->visible || frozen;
+    if (!still && track && racer) {
+        WindowViewer viewer;
+        viewer.section = racer->section;
+        viewer.currentPoint = racer->currentPoint;
+        viewer.nextPoint = racer->nextPoint;
+        if (camera) {
+            viewer.eye = camera->eye();
+            viewer.target = camera->lookAt();
+        }
+        track->updateWindow(viewer);
+        track->animateWater(dt, wrongWay, host.raceSeconds());
+        racer->update(dt);
+        if (photoMode) {
+            photoCameraStep(dt);
+        } else {
+            chaseCameraStep();
+        }
+        if (camera) {
+            camera->updateFollow(dt);
+        }
+        drawConsole();
+        checkUnmute();
+    }
+    if (track && frameBitmap && camera) {
+        track->drawSky(*frameBitmap, camera->eye(), camera->lookAt());
+    }
+}
+
+void GameCanvas::afterDraw(float dt) {
+    if (!running) {
+        return;
+    }
+    // Past the finish line the clock stops at once.
+    if (racer && track && racer->section > track->markers[MARKER_COUNT - 1]) {
+        timerRunning = false;
+    }
+    if (mainScene && mainScene->visible && !frozen) {
+        if (timerRunning) {
+            host.setRaceSeconds(host.raceSeconds() + dt);
+        }
+        if (track) {
+            track->restoreWater();
+        }
+        Bitmap* back = backBufferBitmap();
+        if (back) {
+            if (photoMode) {
+                drawViewfinder(back->drawingContext(), width, height, widePen, thinPen);
+            } else if (riverMap) {
+                riverMap->draw(*back);
+            }
+        }
+        fadePrompt(dt);
+    }
+}
+
+void GameCanvas::onFrameRate(float periodSeconds) {
+    (void)periodSeconds;
+    if (!running) {
+        return;
+    }
+    if (mainScene && !mainScene->visible) {
+        // A picture is on show: it closes after more than 4 s.
+        pictureTime += 2.0f;
+        if (pictureTime > 4.0f) {
+            closePicture();
+        }
+        return;
+    }
+    if (showFps) {
+        const float rate = frameTimer().measuredRateExact;
+        fpsSum += rate;
+        fpsCount += 1;
+        if (Bitmap* back = backBufferBitmap()) {
+            wchar_t text[32];
+            std::swprintf(text, 32, L"%2.1f", static_cast<double>(rate));
+            DrawingContext& context = back->drawingContext();
+            const uint32_t previous = context.setTextColour(HUD_WHITE);
+            context.setBackgroundMode(BackgroundMode::Transparent);
+            context.drawText(28, 2, text);
+            context.setTextColour(previous);
+        }
+    }
+    if (btnExitRacing) {
+        btnExitRacing->visible = true;
+    }
+    if (txtWrongway) {
+        txtWrongway->visible = wrongWay;
+    }
+    sighting();
+    if (!timerRunning) {
+        endRace(host.exerciseRun() ? RACE_END_EXERCISE : RACE_END_FINISHED);
+    }
+}
+
+float GameCanvas::averageFrameRate() const {
+    return showFps && fpsCount > 0 ? fpsSum / static_cast<float>(fpsCount) : -1.0f;
+}
+
+void GameCanvas::endRace(int endKind) {
+    host.raceEnd(playerName, endKind);
+}
+
+void GameCanvas::keyCommands() {
+    const int k = takeLastKeyUp();
+    if (k == 0) {
+        return;
+    }
+    const GameDisplay& display = gameDisplay();
+    const bool hardwareCamera =
+        display.inputOpen() && (k == display.keyList().a || k == display.keyList().start);
+    if (k == KEYCODE_RETURN || k == KEYCODE_ACTION || hardwareCamera) {
+        const bool pictureHidden = !grpPitcure || !grpPitcure->visible;
+        if (!(cameraButtonDisabled() && pictureHidden)) {
+            cameraCommand();
+        }
+    } else if (k == VK_TAB) {
+        showFps = !showFps;
+        // Free-running while the rate shows, so that the measured rate is the true one.
+        frameTimer().mode = showFps ? FrameTimer::MODE_FREE : FrameTimer::MODE_FIXED;
+    }
+}
+
+void GameCanvas::mouse(Window& window, unsigned message, unsigned buttonState, std::uint16_t x,
+                       std::uint16_t y) {
+    (void)window;
+    (void)buttonState;
+    (void)x;
+    (void)y;
+    if (message != WM_LBUTTONUP) {
+        return;
+    }
+    if (Sprite* pressed = getPressedComponent()) {
+        buttonReleased(pressed->name);
+    }
+}
+
+void GameCanvas::hideButton(Sprite* button) {
+    if (button) {
+        button->visible = false;
+        if (getPressedComponent() == button) {
+            setPressedComponent(nullptr);
+        }
+    }
+}
+
+void GameCanvas::buttonReleased(const std::wstring& componentName) {
+    if (!running) {
+        return;
+    }
+    if (componentName == L"btnCamera") {
+        if (!cameraButtonDisabled()) {
+            cameraCommand();
+        }
+    } else if (componentName == L"btnExitRacing") {
+        if (mainScene && !mainScene->visible) {
+            closePicture();
+            hideButton(btnExitRacing);
+        } else if (photoMode) {
+            leavePhotoMode();
+            if (track) {
+                track->furniture.markDone();
+            }
+            hideButton(btnExitRacing);
+        } else {
+            endRace(RACE_END_ABORTED);
+        }
+    } else if (componentName == L"fpsButton") {
+        // Through the queue, as a released Tab key.
+        postMessage(this, WM_KEYUP, VK_TAB, 0);
+    }
+}
+
+} // namespace qn

@@ -1,0 +1,249 @@
+// Photo mode: aim at the animal in view, zoom and shake, take the picture and show it.
+#include "race/canvas/game_canvas.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "engine/scene/camera.h"
+#include "engine/scene/group2d.h"
+#include "engine/scene/model_node.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene3d.h"
+#include "engine/scene/sprite.h"
+#include "engine/texture/texture.h"
+#include "platform/draw/drawing_context.h"
+#include "race/canvas/race_host.h"
+#include "race/hud/console_line.h"
+#include "race/kayak/racer.h"
+#include "race/photo/photo_rules.h"
+#include "render3d/math/trig_table.h"
+#include "render3d/model/group3d.h"
+
+namespace qn {
+
+namespace {
+
+// The shake runs on for the whole process, from picture to picture.
+float shakeAngle = 0.0f;
+
+constexpr int PICTURE_BORDER = 16;
+
+} // namespace
+
+bool GameCanvas::cameraButtonDisabled() const {
+    return !btnCamera || btnCamera->texture == cameraDisabled;
+}
+
+void GameCanvas::setCameraButton(Texture* picture, Texture* mask) {
+    if (btnCamera) {
+        btnCamera->texture = picture;
+        btnCamera->mask = mask;
+    }
+}
+
+void GameCanvas::cameraCommand() {
+    if (!photoMode) {
+        enterPhotoMode();
+    } else if (!grpPitcure || !grpPitcure->visible) {
+        if (picturesTaken != FILM_LENGTH) {
+            takePicture();
+        } else {
+            // The film is full: the animal is used up all the same.
+            mute(0.14f);
+            playSound(this, L"click", 0);
+            if (track) {
+                track->furniture.markDone();
+            }
+            leavePhotoMode();
+        }
+    } else {
+        closePicture();
+    }
+}
+
+void GameCanvas::enterPhotoMode() {
+    PlacedObject* target = track ? track->furniture.target() : nullptr;
+    if (!target || !target->node || !camera) {
+        return;
+    }
+    if (target->flying()) {
+        mute(2.2f);
+        playSound(this, L"bonus", 0);
+    }
+    photoMode = true;
+    setCameraButton(cameraBtn, cameraBtnMask);
+    aimOffset = {0.0f,
+                 (static_cast<float>(target->value) * 0.004f - 0.01f) *
+                     static_cast<float>(target->size),
+                 0.0f};
+    Vector3D p = target->position();
+    moveToward(p, camera->eye(), 0.45f);
+    p.y += 2.0f;
+    camera->setEye(p);
+    camera->setFieldOfView(55.0f);
+    cameraMode = CAMERA_AIM;
+    if (Group3D* model = target->node->model()) {
+        camera->setFollow(FOLLOW_LOOK_AT, &model->matrix, aimOffset);
+    }
+    camera->updateFollow(0.1f);
+    if (racer && racer->node) {
+        racer->node->visible = false;
+    }
+    showPrompt(nullptr, 0);
+}
+
+void GameCanvas::photoCameraStep(float dt) {
+    photoPoints = picturePoints = 0;
+    quality = 0.0f;
+    float amp = 1.2f;
+    PlacedObject* target = track ? track->furniture.target() : nullptr;
+    if (target && target->visible() && camera && mainScene) {
+        if (target->flying()) {
+            amp = 0.2f;
+        }
+        Vector3D c = target->position();
+        mainScene->worldToCamera(c);
+        const PhotoValue v = photoValue(target->kind, static_cast<float>(target->size), c.x, c.y,
+                                        c.z, camera->focalLength(), camera->fieldOfView(), dt);
+        camera->setFieldOfView(v.fov);
+        photoPoints = v.photoPoints;
+        quality = v.quality;
+        picturePoints = v.picturePoints;
+    }
+    shakeAngle += 2.0f * dt;
+    if (shakeAngle > 2.0f * std::numbers::pi_v<float>) {
+        shakeAngle = 0.0f;
+    }
+    if (target && target->node && camera) {
+        const Vector3D shake{tableSin(shakeAngle) * amp, tableSin(2.0f * shakeAngle) * amp,
+                             tableCos(shakeAngle) * amp};
+        if (Group3D* model = target->node->model()) {
+            camera->setFollow(FOLLOW_LOOK_AT, &model->matrix, shake + aimOffset);
+        }
+    }
+}
+
+void GameCanvas::takePicture() {
+    frozen = true;
+    if (btnCamera) {
+        btnCamera->visible = false;
+    }
+    if (console) {
+        console->visible = false;
+    }
+    hideButton(btnExitRacing);
+    if (txtWrongway) {
+        txtWrongway->visible = false;
+    }
+    // The frame without the overlays.
+    draw(true);
+    if (frameBitmap && pictureBitmap && frameBitmap->width > 2 * PICTURE_BORDER &&
+        frameBitmap->height > 2 * PICTURE_BORDER) {
+        pictureBitmap->drawingContext().stretchBlt(
+            0, 0, pictureBitmap->width, pictureBitmap->height, frameBitmap->drawingContext(),
+            PICTURE_BORDER, PICTURE_BORDER, frameBitmap->width - 2 * PICTURE_BORDER,
+            frameBitmap->height - 2 * PICTURE_BORDER, ROP_SRCCOPY);
+    }
+    picturesTaken += 1;
+    host.setRaceScore(host.raceScore() + picturePoints);
+    frozen = false;
+    if (btnExitRacing) {
+        btnExitRacing->visible = true;
+    }
+    if (txtWrongway) {
+        txtWrongway->visible = wrongWay;
+    }
+    mute(0.4f);
+    playSound(this, L"camera", 0);
+    if (sceneGUI2D) {
+        sceneGUI2D->bkgTexture = pictureFrames[(std::rand() % 300) / 100];
+    }
+    if (mainScene) {
+        mainScene->visible = false;
+    }
+    if (btnCamera) {
+        btnCamera->visible = false;
+    }
+    if (console) {
+        console->visible = false;
+    }
+    if (grpPitcure) {
+        grpPitcure->visible = true;
+    }
+    wchar_t text[32];
+    std::swprintf(text, 32, L"Score:+%d", picturePoints);
+    showPrompt(text, HUD_WHITE);
+    if (track) {
+        track->furniture.markDone();
+    }
+}
+
+void GameCanvas::closePicture() {
+    mute(0.76f);
+    playSound(this, L"filmwind", 0);
+    pictureTime = 0.0f;
+    if (mainScene) {
+        mainScene->visible = true;
+    }
+    if (btnCamera) {
+        btnCamera->visible = true;
+    }
+    if (console) {
+        console->visible = true;
+    }
+    if (grpPitcure) {
+        grpPitcure->visible = false;
+    }
+    if (sceneGUI2D) {
+        sceneGUI2D->bkgTexture = nullptr;
+    }
+    leavePhotoMode();
+    showPrompt(nullptr, 0);
+}
+
+void GameCanvas::leavePhotoMode() {
+    photoMode = false;
+    setCameraButton(cameraDisabled, cameraMask);
+    setCameraMode(CAMERA_CHASE);
+    if (racer && racer->node) {
+        racer->node->visible = true;
+    }
+    placeCameraBehind(15.0f);
+}
+
+void GameCanvas::sighting() {
+    bool inView = false;
+    PlacedObject* target = track ? track->furniture.target() : nullptr;
+    if (target && target->node && target->visible() && mainScene) {
+        Projection projection;
+        if (mainScene->projectNode(*target->node, projection)) {
+            const bool flying = target->flying();
+            const int depthAt =
+                flying ? 0 : mainScene->depthAt(projection.screenX, projection.screenY);
+            inView = targetInView(projection.screenX, projection.screenY, projection.depth, width,
+                                  height, flying, depthAt);
+        }
+        if (inView && !photoMode) {
+            const AnimalKind* kind = track->furniture.targetKind();
+            const std::wstring text = sightingText(kind ? kind->displayName : std::wstring());
+            showPrompt(text.c_str(), target->flying() ? HUD_YELLOW : HUD_WHITE);
+        }
+    }
+    if (inView) {
+        if (cameraButtonDisabled()) {
+            mute(1.1f);
+            playSound(this, L"bell", 0);
+        }
+    } else {
+        showPrompt(nullptr, 0);
+        if (photoMode) {
+            leavePhotoMode(); // the animal is gone
+        }
+    }
+    if (!photoMode) {
+        setCameraButton(inView ? cameraImage : cameraDisabled, cameraMask);
+    }
+}
+
+} // namespace qn
