@@ -1,0 +1,301 @@
+// Checks what a scripted run of the whole game left behind: the captures of each page (by the
+// pictures and texts the pages are made of, at their places), the score file, the settings and
+// the main menu template, and that no extracted file is left.
+//
+// Usage: qn_e2e_game_check CAPTURE_DIR RESOURCES_DIR CACHE_DIR CHECKS...
+// where each CHECK is one of the groups below ("menu", "race", "scoreboard", "settings",
+// "files").
+#include "engine/scene/sprite.h"
+#include "platform/host/host.h"
+#include "platform/image/bitmap.h"
+#include "platform/image/image_loader.h"
+#include "platform/system/system.h"
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qn;
+
+int failures = 0;
+
+void fail(const std::string& what) {
+    std::fprintf(stderr, "FAIL: %s\n", what.c_str());
+    ++failures;
+}
+
+void expect(bool ok, const std::string& what) {
+    if (!ok) {
+        fail(what);
+    } else {
+        std::printf("ok: %s\n", what.c_str());
+    }
+}
+
+struct Rect4 {
+    int x, y, w, h;
+};
+
+// A capture as 0x00RRGGBB pixels.
+struct Capture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
+};
+
+fs::path captureDir;
+fs::path resources;
+
+bool loadCapture(const std::string& name, Capture& out) {
+    std::string path = (captureDir / (name + ".png")).string();
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        fail("no capture " + name + ".png");
+        return false;
+    }
+    out.width = cairo_image_surface_get_width(surface);
+    out.height = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+    for (int y = 0; y < out.height; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+        for (int x = 0; x < out.width; ++x) {
+            out.pixels[static_cast<size_t>(y) * static_cast<size_t>(out.width) +
+                       static_cast<size_t>(x)] = row[x] & 0xFFFFFFu;
+        }
+    }
+    cairo_surface_destroy(surface);
+    return true;
+}
+
+int channelDistance(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        d +=
+            std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+    }
+    return d;
+}
+
+// Mean distance per pixel between two captures over a rectangle.
+double regionDifference(const Capture& a, const Capture& b, Rect4 r) {
+    double sum = 0;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            sum += channelDistance(a.at(x, y), b.at(x, y));
+        }
+    }
+    return sum / (r.w * r.h);
+}
+
+// Mean distance between the rectangle and a picture file stretched over it.
+double pictureDifference(const Capture& c, Rect4 r, const fs::path& file) {
+    std::unique_ptr<Bitmap> picture = loadImageOfDepth(file.wstring(), 32);
+    if (!picture || picture->empty()) {
+        fail("cannot decode " + file.string());
+        return 1e9;
+    }
+    double sum = 0;
+    for (int y = 0; y < r.h; ++y) {
+        for (int x = 0; x < r.w; ++x) {
+            uint32_t p = picture->getPixel(x * picture->width / r.w, y * picture->height / r.h);
+            sum += channelDistance(c.at(r.x + x, r.y + y), p);
+        }
+    }
+    return sum / (r.w * r.h);
+}
+
+// The rectangle shows the first picture rather than any of the others.
+void expectPicture(const Capture& c, const std::string& page, Rect4 r, const fs::path& wanted,
+                   const std::vector<fs::path>& others) {
+    double mine = pictureDifference(c, r, wanted);
+    bool closest = mine < 40.0;
+    for (const fs::path& other : others) {
+        closest = closest && mine < pictureDifference(c, r, other);
+    }
+    expect(closest, page + " shows " + wanted.filename().string());
+}
+
+// A text label as a page draws it.
+struct Label {
+    Rect4 rect;
+    int size = 13;
+    int weight = 700;
+    int alignment = ALIGN_LEFT;
+    uint32_t colour = 0xFFFFFF;
+    bool formatted = true;
+};
+
+// Share of the label's drawn pixels that show its colour in the capture.
+double textMatch(const Capture& c, const Label& label, const std::wstring& text) {
+    std::unique_ptr<Bitmap> scratch = createBitmapOfDepth(c.width, c.height, 32);
+    Sprite sprite;
+    sprite.width = label.rect.w;
+    sprite.height = label.rect.h;
+    sprite.textSize = label.size;
+    sprite.textWeight = label.weight;
+    sprite.textAlignment = label.alignment;
+    sprite.textColor = 0xFFFFFF;
+    sprite.textFormatted = label.formatted;
+    sprite.setText(text);
+    sprite.draw(*scratch, label.rect.x, label.rect.y, 0.0f, 0);
+    int drawn = 0;
+    int shown = 0;
+    for (int y = label.rect.y; y < label.rect.y + label.rect.h && y < c.height; ++y) {
+        for (int x = label.rect.x; x < label.rect.x + label.rect.w && x < c.width; ++x) {
+            // Only the glyphs' solid cores: edges are blended with the page behind.
+            if ((scratch->getPixel(x, y) & 0xFF) >= 0xF0) {
+                ++drawn;
+                shown += channelDistance(c.at(x, y), label.colour) < 90 ? 1 : 0;
+            }
+        }
+    }
+    return drawn == 0 ? 0.0 : static_cast<double>(shown) / drawn;
+}
+
+void expectText(const Capture& c, const std::string& page, const Label& label,
+                const std::wstring& text, const std::wstring& wrong) {
+    double right = textMatch(c, label, text);
+    double other = textMatch(c, label, wrong);
+    std::string shown(text.begin(), text.end());
+    expect(right > 0.85 && right > other + 0.1, page + " reads \"" + shown + "\" (" +
+                                                    std::to_string(right) + " vs " +
+                                                    std::to_string(other) + ")");
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// --- The pages of the main menu side
+
+const Label TRACK_NAME{{20, 102, 200, 16}, 13, 700, ALIGN_CENTER, 0xFFE096, true};
+const Label PAINT_NAME{{20, 204, 200, 16}, 13, 700, ALIGN_CENTER, 0xFFE096, true};
+const Label PLAYER_NAME{{122, 232, 80, 18}, 13, 700, ALIGN_LEFT, 0xFFFFFF, false};
+const Rect4 TRACK_PREVIEW{44, 22, 152, 76};
+const Rect4 VEHICLE_PREVIEW{44, 142, 152, 58};
+
+void checkMenu() {
+    Capture menu, changed, named, playing;
+    if (!loadCapture("menu", menu) || !loadCapture("menu_changed", changed) ||
+        !loadCapture("named", named) || !loadCapture("playing", playing)) {
+        return;
+    }
+    fs::path scenes = resources / "scenes";
+    expectPicture(menu, "main menu", TRACK_PREVIEW, scenes / "Canyon_scrshot.jpg",
+                  {scenes / "Forest_scrshot.jpg", scenes / "Glacier_scrshot.jpg"});
+    expectText(menu, "main menu", TRACK_NAME, L"Canyon", L"Forest");
+    expectText(menu, "main menu", PAINT_NAME, L"sunset", L"red");
+    expectText(menu, "main menu", PLAYER_NAME, L"PADDLER", L"Ann_Lee");
+    // Next course, next paint and the other paddler.
+    expectPicture(changed, "changed menu", TRACK_PREVIEW, scenes / "Forest_scrshot.jpg",
+                  {scenes / "Canyon_scrshot.jpg", scenes / "Glacier_scrshot.jpg"});
+    expectText(changed, "changed menu", TRACK_NAME, L"Forest", L"Canyon");
+    expectText(changed, "changed menu", PAINT_NAME, L"red", L"sunset");
+    expect(regionDifference(menu, changed, VEHICLE_PREVIEW) > 2.0,
+           "the kayak preview changed with paint and paddler");
+    expectText(named, "named menu", PLAYER_NAME, L"Ann_Lee", L"PADDLER");
+    expectPicture(playing, "playing menu", {20, 40, 200, 150}, scenes / "Forest_st.jpg",
+                  {scenes / "Canyon_st.jpg", scenes / "Glacier_st.jpg"});
+}
+
+void checkScoreboard() {
+    Capture board;
+    if (!loadCapture("scoreboard", board)) {
+        return;
+    }
+    LocalTime today = getLocalTime();
+    wchar_t date[16];
+    std::swprintf(date, 16, L"%04d/%02d/%02d", today.year, today.month, today.day);
+    expectText(board, "scoreboard", {{14, 38, 212, 16}, 13, 700, ALIGN_CENTER, 0xFFE096, true},
+               L"Forest", L"Canyon");
+    expectText(board, "scoreboard", {{16, 76, 106, 16}, 12, 700, ALIGN_LEFT, 0xFFFFFF, false},
+               L"Ann_Lee", L"PADDLER");
+    expectText(board, "scoreboard", {{172, 76, 60, 16}, 11, 400, ALIGN_LEFT, 0xDCECEE, false}, date,
+               L"1999/01/01");
+    // The best of the course is the race just run.
+    expectText(board, "scoreboard", {{16, 128, 106, 16}, 12, 400, ALIGN_LEFT, 0xFFFFFF, false},
+               L"Ann_Lee", L"PADDLER");
+    std::string scores = readFile(resources / "GUI" / "racescore.properties");
+    expect(contains(scores, "track:Forest, racer:Ann_Lee, vehicle:Whitewater"),
+           "the score file holds the race");
+    std::string day(date, date + 10);
+    expect(contains(scores, "date:" + day), "the score file holds today's date");
+}
+
+void checkSettings() {
+    Capture first, again;
+    if (!loadCapture("settings_off", first) || !loadCapture("settings_again", again)) {
+        return;
+    }
+    // The sound row after the relaunch looks as it was left.
+    expect(regionDifference(first, again, {8, 50, 224, 30}) < 1.0,
+           "the sound choice survived the relaunch");
+    std::string settings = readFile(resources / "GUI" / "gsetting.properties");
+    expect(contains(settings, "soundEffect= GUIType:checkboxGroup, selected:1") ||
+               contains(settings, "soundEffect=GUIType:checkboxGroup, selected:1"),
+           "the settings file has the sound switched off");
+}
+
+void checkFiles(const fs::path& cache) {
+    std::string menu = readFile(resources / "GUI" / "MainMenu.properties");
+    expect(contains(menu, "QN_sceneSelected=1"), "the main menu keeps the course");
+    expect(contains(menu, "QN_vehicleSelected=1"), "the main menu keeps the paint");
+    expect(contains(menu, "text:Ann_Lee"), "the main menu keeps the name");
+    fs::path extraction = cache / "Tesmar.tmp";
+    bool empty = !fs::exists(extraction) || fs::is_empty(extraction);
+    expect(empty, "no extracted file is left");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: qn_e2e_game_check CAPTURES RESOURCES CACHE CHECKS...\n");
+        return 2;
+    }
+    captureDir = argv[1];
+    resources = argv[2];
+    fs::path cache = argv[3];
+    HostOptions options;
+    options.headless = true;
+    startHost(options);
+    for (int i = 4; i < argc; ++i) {
+        std::string group = argv[i];
+        if (group == "menu") {
+            checkMenu();
+        } else if (group == "scoreboard") {
+            checkScoreboard();
+        } else if (group == "settings") {
+            checkSettings();
+        } else if (group == "files") {
+            checkFiles(cache);
+        } else {
+            fail("unknown check " + group);
+        }
+    }
+    stopHost(0);
+    return failures == 0 ? 0 : 1;
+}

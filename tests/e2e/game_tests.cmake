@@ -1,0 +1,33 @@
+# End-to-end runs of the game itself on the shipped resources (headless, virtual clock).
+add_executable(qn_e2e_game_check ${QN_E2E_DIR}/game_check.cpp)
+target_link_libraries(qn_e2e_game_check PRIVATE qn_engine PkgConfig::PANGOCAIRO)
+
+# qn_e2e_game(NAME SCRIPT file [ARGS ...] [PAGES page texts...] [CHECKS groups...])
+function(qn_e2e_game name)
+  cmake_parse_arguments(GAME "" "SCRIPT" "ARGS;PAGES;CHECKS" ${ARGN})
+  add_test(NAME e2e_${name}
+    COMMAND ${CMAKE_COMMAND}
+      -DEXE=$<TARGET_FILE:quarnet>
+      -DCHECK=$<TARGET_FILE:qn_e2e_game_check>
+      -DRESOURCES=${QN_RESOURCES_DIR}
+      -DSCRIPT=${GAME_SCRIPT}
+      -DOUT=${QN_E2E_OUT}/${name}
+      "-DARGS=${GAME_ARGS}"
+      "-DPAGES=${GAME_PAGES}"
+      "-DCHECKS=${GAME_CHECKS}"
+      -P ${QN_E2E_DIR}/game_run.cmake)
+  set_tests_properties(e2e_${name} PROPERTIES LABELS e2e TIMEOUT 600)
+endfunction()
+
+qn_e2e_game(game_menu
+  SCRIPT ${QN_E2E_DIR}/scripts/game_menu.script
+  ARGS --screen 240x320 --fixed-step 40 --seed 1
+  PAGES ARG:intro
+  CHECKS menu settings files)
+
+# The refusals of the start-up: a landscape screen, and options it does not know.
+qn_e2e_refusal(game_landscape quarnet EXIT 255
+  MESSAGE "Error: 'quarnet' can not run under landscape mode"
+  ARGS --headless --screen 320x240)
+qn_e2e_refusal(game_unknown_option quarnet EXIT 2 MESSAGE "quarnet: unknown option '--bogus'"
+  ARGS --headless --bogus)
