@@ -379,15 +379,12 @@ struct ControlAccess {
                 notifyParent(EN_KILLFOCUS);
             }
             return 0;
-        case WM_LBUTTONDOWN: {
-            int x = static_cast<std::int16_t>(lParam & 0xFFFF);
-            int y = static_cast<std::int16_t>((lParam >> 16) & 0xFFFF);
-            pointerDown(x, y);
+        case WM_LBUTTONDOWN:
+            pointerDown(positionX(lParam), positionY(lParam));
             return 0;
-        }
         case WM_LBUTTONUP: {
-            int x = static_cast<std::int16_t>(lParam & 0xFFFF);
-            int y = static_cast<std::int16_t>((lParam >> 16) & 0xFFFF);
+            const int x = positionX(lParam);
+            const int y = positionY(lParam);
             if (kind == ControlKind::Button && w.pressed) {
                 w.pressed = false;
                 repaint();

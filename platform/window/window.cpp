@@ -523,14 +523,14 @@ std::intptr_t Window::windowProcedure(unsigned message, std::uintptr_t wParam,
     case WM_RBUTTONUP:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP: {
-        auto low = static_cast<std::uint16_t>(lParam & 0xFFFF);
-        auto high = static_cast<std::uint16_t>((lParam >> 16) & 0xFFFF);
-        int x = static_cast<std::int16_t>(low);
-        int y = static_cast<std::int16_t>(high);
-        int state = static_cast<int>(wParam);
+        const int x = positionX(lParam);
+        const int y = positionY(lParam);
+        const int state = static_cast<int>(wParam);
         onMouse(static_cast<int>(message), state, x, y, 0);
         if (mouseListener != nullptr) {
-            mouseListener->mouse(*this, message, static_cast<unsigned>(state), low, high);
+            // The listener takes the two halves of the word as they were posted.
+            mouseListener->mouse(*this, message, static_cast<unsigned>(state),
+                                 static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
         }
         onMouse(static_cast<int>(message), state, x, y, 1);
         return 0;

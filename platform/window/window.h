@@ -127,6 +127,14 @@ constexpr std::intptr_t makePosition(int x, int y) {
     return static_cast<std::intptr_t>((static_cast<std::uint32_t>(y) & 0xFFFFu) << 16 |
                                       (static_cast<std::uint32_t>(x) & 0xFFFFu));
 }
+// The coordinates back out of a position word; each half is signed, so a stylus dragged past
+// the window's left or top edge reads negative.
+constexpr int positionX(std::intptr_t position) {
+    return static_cast<std::int16_t>(position & 0xFFFF);
+}
+constexpr int positionY(std::intptr_t position) {
+    return static_cast<std::int16_t>((position >> 16) & 0xFFFF);
+}
 
 class CommandListener {
 public:
