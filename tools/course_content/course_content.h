@@ -73,4 +73,7 @@ bool buildTestCourse(const std::string& folder, const std::string& name, int sec
 bool writeVehicles(const std::string& vehicleFolder, std::vector<std::string>& written);
 std::vector<std::string> paintNames();
 
+// Frees the text drawing caches before a generator exits (no text can be drawn afterwards).
+void releaseTextCaches();
+
 } // namespace qn::course

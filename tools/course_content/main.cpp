@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     }
     std::sort(scenes.begin(), scenes.end());
     scenes.erase(std::unique(scenes.begin(), scenes.end()), scenes.end());
+    qn::course::releaseTextCaches();
     if (list) {
         for (const std::string& f : scenes)
             std::printf("scenes/%s\n", f.c_str());

@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstdio>
+#include <fontconfig/fontconfig.h>
 
 namespace qn::course {
 
@@ -258,6 +259,13 @@ std::vector<int16_t> synthRiverSound(const CourseStyle& s, int rate) {
         out[static_cast<size_t>(i)] =
             static_cast<int16_t>(std::lround(buf[static_cast<size_t>(i)] / peak * 0.6 * 32767));
     return out;
+}
+
+void releaseTextCaches() {
+    // Cairo and fontconfig keep font caches for the life of the process; a generator that
+    // exits frees them so that leak checking sees a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 } // namespace qn::course
