@@ -450,6 +450,45 @@ TEST(Present, PixelDoublingFillsVgaFromAQuarterSizedPicture) {
     }
 }
 
+// Doubling in every orientation, with the picture hanging over each edge of the display: each
+// source pixel that lands on the 240 x 320 picture grid fills its 2 x 2 block, nothing else is
+// written.
+TEST(Present, PixelDoublingFollowsEveryOrientationAndIsCutAtTheEdges) {
+    const int W = 20;
+    const int H = 12;
+    auto bitmap = numbered(W, H);
+    for (int orientation = 0; orientation < 3; ++orientation) {
+        for (const Point at : {Point{-5, -3}, Point{230, 312}, Point{100, 150}}) {
+            FakeDisplayMemory memory(480, 640, 2, 960);
+            auto display = openOver(memory, 240);
+            display->presentToDisplay(*bitmap, at.x, at.y, nullptr, orientation);
+            int visible = 0;
+            for (int j = 0; j < H; ++j) {
+                for (int i = 0; i < W; ++i) {
+                    const Point p = expectedPosition(orientation, W, H, at.x, at.y, i, j);
+                    if (p.x < 0 || p.x >= 240 || p.y < 0 || p.y >= 320) {
+                        continue;
+                    }
+                    ++visible;
+                    for (const Point d : {Point{0, 0}, Point{1, 0}, Point{0, 1}, Point{1, 1}}) {
+                        ASSERT_EQ(*memory.at(2 * p.x + d.x, 2 * p.y + d.y), bitmap->row16(j)[i])
+                            << "o" << orientation << " at " << at.x << "," << at.y << " pixel " << i
+                            << "," << j;
+                    }
+                }
+            }
+            int nonZero = 0;
+            for (int y = 0; y < 640; ++y) {
+                for (int x = 0; x < 480; ++x) {
+                    nonZero += *memory.at(x, y) != 0;
+                }
+            }
+            EXPECT_EQ(nonZero, 4 * visible) << "o" << orientation << " at " << at.x << "," << at.y;
+            EXPECT_TRUE(memory.guardsIntact()) << "o" << orientation;
+        }
+    }
+}
+
 TEST(Present, NativeVgaCopiesOneToOne) {
     FakeDisplayMemory memory(480, 640, 2, 960);
     auto display = openOver(memory, 480);
