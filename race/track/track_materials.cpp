@@ -64,6 +64,9 @@ void RiverTrack::setUpMaterials() {
 }
 
 void RiverTrack::buildGrid() {
+    // The ground queries read the face normals, and the furniture is placed by ground queries
+    // before the race prepares its scene, so the shaped river is prepared here.
+    trackGroup->prepare(true);
     grid = std::make_unique<TriangleGrid>();
     grid->build(*trackGroup, L"track flow", nullptr, 64, 1, 64);
     // Every ground query starts from well above the river.
