@@ -123,49 +123,52 @@ void copyRow(uint8_t* dst, ptrdiff_t step, const uint16_t* src, int count) {
     }
 }
 
+// Where the first pixel of block row j lands on the display (in picture pixels), and the
+// display step from one pixel of the row to the next.
+struct RowPlacement {
+    ptrdiff_t x;
+    ptrdiff_t y;
+    ptrdiff_t stepX;
+    ptrdiff_t stepY;
+};
+
+RowPlacement placeRow(const DisplayCopy& c, int orientation, int j) {
+    switch (orientation) {
+    case 0:
+        return {c.x0, c.y0 + j, 1, 0};
+    case 1:
+        // The row runs up the display column x0 + j, from y0 + cols - 1.
+        return {c.x0 + j, c.y0 + c.cols - 1, 0, -1};
+    default:
+        // The row runs down the display column x0 + rows - 1 - j, from y0.
+        return {c.x0 + c.rows - 1 - j, c.y0, 0, 1};
+    }
+}
+
 void copyOneToOne(const Bitmap& bitmap, const DisplayCopy& c, int orientation, const Display& d) {
     for (int j = 0; j < c.rows; ++j) {
-        const uint16_t* src = bitmap.row16(c.top + j) + c.left;
-        switch (orientation) {
-        case 0:
-            copyRow(reinterpret_cast<uint8_t*>(d.at(c.x0, c.y0 + j)), d.xPitch, src, c.cols);
-            break;
-        case 1:
-            // The row runs up the display column x0 + j, from y0 + cols - 1.
-            copyRow(reinterpret_cast<uint8_t*>(d.at(c.x0 + j, c.y0 + c.cols - 1)), -d.yPitch, src,
-                    c.cols);
-            break;
-        default:
-            // The row runs down the display column x0 + rows - 1 - j, from y0.
-            copyRow(reinterpret_cast<uint8_t*>(d.at(c.x0 + c.rows - 1 - j, c.y0)), d.yPitch, src,
-                    c.cols);
-            break;
-        }
+        const RowPlacement row = placeRow(c, orientation, j);
+        copyRow(reinterpret_cast<uint8_t*>(d.at(row.x, row.y)),
+                row.stepX * d.xPitch + row.stepY * d.yPitch, bitmap.row16(c.top + j) + c.left,
+                c.cols);
     }
 }
 
 // Every source pixel fills the 2 x 2 display block at twice its position.
 void copyDoubled(const Bitmap& bitmap, const DisplayCopy& c, int orientation, const Display& d) {
     for (int j = 0; j < c.rows; ++j) {
+        const RowPlacement row = placeRow(c, orientation, j);
+        const ptrdiff_t step = 2 * (row.stepX * d.xPitch + row.stepY * d.yPitch);
         const uint16_t* src = bitmap.row16(c.top + j) + c.left;
+        uint8_t* const first = reinterpret_cast<uint8_t*>(d.at(2 * row.x, 2 * row.y));
         for (int i = 0; i < c.cols; ++i) {
-            ptrdiff_t x;
-            ptrdiff_t y;
-            if (orientation == 0) {
-                x = c.x0 + i;
-                y = c.y0 + j;
-            } else if (orientation == 1) {
-                x = c.x0 + j;
-                y = c.y0 + c.cols - 1 - i;
-            } else {
-                x = c.x0 + c.rows - 1 - j;
-                y = c.y0 + i;
-            }
+            // The top-left display pixel of src[i]'s block; formed only for pixels that exist.
+            uint8_t* const block = first + i * step;
             const uint16_t pixel = src[i];
-            *d.at(2 * x, 2 * y) = pixel;
-            *d.at(2 * x + 1, 2 * y) = pixel;
-            *d.at(2 * x, 2 * y + 1) = pixel;
-            *d.at(2 * x + 1, 2 * y + 1) = pixel;
+            *reinterpret_cast<uint16_t*>(block) = pixel;
+            *reinterpret_cast<uint16_t*>(block + d.xPitch) = pixel;
+            *reinterpret_cast<uint16_t*>(block + d.yPitch) = pixel;
+            *reinterpret_cast<uint16_t*>(block + d.xPitch + d.yPitch) = pixel;
         }
     }
 }
