@@ -42,11 +42,7 @@ public:
         return bitmap && bitmap->transparent ? static_cast<int32_t>(bitmap->keyColour) : -1;
     }
     void animateOnce(float seconds, int frame) override {
-        uint32_t counter = static_cast<uint32_t>(frame);
-        if (texture_->animationEnabled && texture_->lastAnimatedFrame != counter) {
-            texture_->animate(seconds);
-            texture_->lastAnimatedFrame = counter;
-        }
+        texture_->animateOnce(seconds, static_cast<uint32_t>(frame));
     }
 
 private:

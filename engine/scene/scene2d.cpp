@@ -11,17 +11,6 @@
 
 namespace qn {
 
-namespace {
-
-void animateOnce(Texture* texture, float seconds, uint32_t frameCounter) {
-    if (texture && texture->animationEnabled && texture->lastAnimatedFrame != frameCounter) {
-        texture->animate(seconds);
-        texture->lastAnimatedFrame = frameCounter;
-    }
-}
-
-} // namespace
-
 Scene2D::Scene2D() : Scene(SCENE_2D) {
     setPainter(std::make_unique<QuadPainter>(*this));
 }
@@ -47,8 +36,11 @@ void QuadPainter::paint(float seconds) {
         }
         auto& group = static_cast<Group2D&>(*node);
         for (const auto& material : group.materials()) {
-            animateOnce(material->texture, seconds, frameCounter_);
-            animateOnce(material->mask, seconds, frameCounter_);
+            for (Texture* picture : {material->texture, material->mask}) {
+                if (picture) {
+                    picture->animateOnce(seconds, frameCounter_);
+                }
+            }
         }
         for (const auto& mesh : group.meshes()) {
             if (!mesh->visible || !mesh->material || !mesh->material->texture) {

@@ -10,14 +10,6 @@ namespace qn {
 
 namespace {
 
-// Advances an animated picture at most once per painter frame.
-void animateOnce(Texture* texture, float seconds, uint32_t frameCounter) {
-    if (texture && texture->animationEnabled && texture->lastAnimatedFrame != frameCounter) {
-        texture->animate(seconds);
-        texture->lastAnimatedFrame = frameCounter;
-    }
-}
-
 // Copies (sx, sy, sw, sh) of source onto (x, y, w, h) of target with a raster operation.
 void combine(Bitmap& target, Bitmap& source, int x, int y, int w, int h, int sx, int sy, int sw,
              int sh, uint32_t rop) {
@@ -129,7 +121,7 @@ void Sprite::draw(Bitmap& target, int x, int y, float seconds, uint32_t frameCou
     bool sameSize = w == clipW && h == clipH;
     Texture* picture = status != 0 ? bright : texture;
     if (picture) {
-        animateOnce(picture, seconds, frameCounter);
+        picture->animateOnce(seconds, frameCounter);
     }
     // An unset (negative) size fills nothing: to the pixel operations it would mean everything.
     bool hasArea = w > 0 && h > 0;
@@ -140,7 +132,9 @@ void Sprite::draw(Bitmap& target, int x, int y, float seconds, uint32_t frameCou
             drawRect(target, static_cast<uint32_t>(brightColor), x, y, w, h, true);
         }
     } else {
-        animateOnce(mask, seconds, frameCounter);
+        if (mask) {
+            mask->animateOnce(seconds, frameCounter);
+        }
         Bitmap* pic = picture ? picture->currentBitmap() : nullptr;
         if (pic && pic->empty()) {
             pic = nullptr;

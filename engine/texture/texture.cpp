@@ -182,6 +182,13 @@ void Texture::animate(float seconds) {
     }
 }
 
+void Texture::animateOnce(float seconds, uint32_t painterFrame) {
+    if (animationEnabled && lastAnimatedFrame != painterFrame) {
+        animate(seconds);
+        lastAnimatedFrame = painterFrame;
+    }
+}
+
 void Texture::advance() {
     int next = currentFrame + 1;
     if (next >= frameCount) {

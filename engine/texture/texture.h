@@ -55,6 +55,9 @@ public:
     void setFrame(int index);
     // Advances the animation by a time step in seconds; a negative step advances at once.
     void animate(float seconds);
+    // animate, when enabled, at most once per painter frame: a texture drawn by several nodes
+    // (or scenes sharing a frame number) still moves one step per frame.
+    void animateOnce(float seconds, uint32_t painterFrame);
 
     // Base-2 exponents for a power-of-two resize: padded (the smallest 2^e >= size) and
     // nearest (ties go down).

@@ -172,6 +172,20 @@ TEST(TextureAnimation, WithoutLoopTheLastFrameStays) {
     EXPECT_EQ(t.currentFrame, 2);
 }
 
+TEST(TextureAnimation, AnimateOnceStepsOncePerPainterFrameAndOnlyWhenEnabled) {
+    ImageFolder folder;
+    Texture t;
+    ASSERT_TRUE(t.load(writeGif(folder, "anim.gif", {0, 0, 0}), false, false, 32));
+    t.animateOnce(0.1f, 1);
+    t.animateOnce(0.1f, 1); // drawn again in the same painter frame
+    EXPECT_EQ(t.currentFrame, 1);
+    t.animateOnce(0.1f, 2);
+    EXPECT_EQ(t.currentFrame, 2);
+    t.animationEnabled = false;
+    t.animateOnce(0.1f, 3);
+    EXPECT_EQ(t.currentFrame, 2);
+}
+
 TEST(TextureAnimation, SetFrameClampsAndStillPicturesStayOnFrameZero) {
     ImageFolder folder;
     Texture t;
