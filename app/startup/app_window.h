@@ -43,6 +43,11 @@ public:
     int raceMode() const override { return raceMode_; }
     // Writes the record of a finished race and relaunches with the next page.
     void raceEnd(const std::wstring& playerName, int endKind) override;
+    // The content rectangle: contentOrigin with the client size recorded at creation.
+    Rect clientArea() const override {
+        return {contentOriginX, contentOriginY, contentOriginX + contentWidth,
+                contentOriginY + contentHeight};
+    }
 
     void setRaceMode(int mode) { raceMode_ = mode; }
     void setExerciseRun(bool exercise) { exerciseRun_ = exercise; }

@@ -102,6 +102,8 @@ int runGame() {
     // 7. Template coordinates are for a 240-pixel-wide screen.
     int clientW = app.clientWidth();
     int clientH = app.clientHeight();
+    app.contentWidth = clientW;
+    app.contentHeight = clientH;
     setLayoutScale(static_cast<float>(clientW) * (1.0f / 240.0f));
     // 8. The window covers the whole screen; the content keeps its own size.
     if (app.contentOriginX != 0 || app.contentOriginY != 0) {
