@@ -44,8 +44,7 @@ int scaleInt(int v) {
 }
 
 float scaleFloat(float v) {
-    const float factor = scaleFactor();
-    return factor == 1.0f ? v : v * factor;
+    return v * scaleFactor(); // a product with 1.0 is v itself: no case of its own
 }
 
 int scaleRound(int v) {
