@@ -164,8 +164,9 @@ void TrackFurniture::placeAnimals() {
         int side = randomInt(0, 100) & 1;
         const AnimalKind& kind = animalKinds[static_cast<size_t>(pick[k])];
         bool second = randomInt(0, 100) >= 50;
-        float size = std::fabs(kind.size) * 0.9f;
-        int quadSize = static_cast<int>(size * 100.0f);
+        // In double, as the list's numbers are written: 1.5 gives 1.35 and a quad of 135.
+        const float size = static_cast<float>(std::fabs(static_cast<double>(kind.size)) * 0.9);
+        const int quadSize = static_cast<int>(static_cast<double>(size) * 100.0);
         PlacedObject animal;
         animal.node =
             addQuad(L"animal", quadSize, quadSize, 0.01f, kind.textures[second ? 1 : 0], side);

@@ -1,0 +1,261 @@
+// Animals, banners and decorations placed along a generated river; visibility, the photo
+// target and photographed animals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/scene/model_node.h"
+#include "engine/texture/texture.h"
+#include "race/furniture/banner_label.h"
+#include "race/track/track_steps.h"
+#include "render3d/model/object3d.h"
+#include "render3d/model/texture_map.h"
+#include "render3d/prepare/chip3d.h"
+#include "track_course_fixture.h"
+
+namespace qn::test {
+namespace {
+
+class FurniturePlacementTest : public TrackCourseFixture {
+protected:
+    // The height of an object above the river's surface under it.
+    float heightAboveGround(const PlacedObject& object) {
+        Vector3D p = object.position();
+        Vector3D q = p;
+        Vector3D normal;
+        track_->groundBelow(q, normal);
+        return p.y - q.y;
+    }
+};
+
+TEST_F(FurniturePlacementTest, EighteenAnimalsSpreadBetweenTheFirstCheckpointAndTheFinish) {
+    writeCourse(CourseSpec{});
+    ASSERT_TRUE(generate());
+    const TrackFurniture& f = track_->furniture;
+    ASSERT_EQ(f.animalKinds.size(), 2u);
+    EXPECT_EQ(f.totalWeight, 2);
+    ASSERT_EQ(f.animals.size(), 18u);
+    const int span = track_->markers[11] - track_->markers[1];
+    for (int k = 0; k < 18; ++k) {
+        const PlacedObject& a = f.animals[static_cast<size_t>(k)];
+        const int base = (k * span) / 18 + track_->markers[1];
+        EXPECT_GE(a.section, base - 2) << k;
+        EXPECT_LE(a.section, base + 2) << k;
+        EXPECT_TRUE(a.side == 0 || a.side == 1);
+        ASSERT_NE(a.node, nullptr);
+        EXPECT_EQ(a.node->name, L"animal");
+        const int kind = a.kind % FLYING_KIND_BASE;
+        ASSERT_GE(kind, 0);
+        ASSERT_LT(kind, 2);
+        if (kind == 0) { // Red_deer: 1.2 x 0.9, offset 0.3 + 0.1, aim 5
+            EXPECT_EQ(a.kind, 0);
+            EXPECT_EQ(a.size, 108);
+            EXPECT_EQ(a.offset, 40);
+            EXPECT_EQ(a.value, 5);
+            EXPECT_NEAR(heightAboveGround(a), 1.08f * 0.95f, 0.01f) << k;
+        } else { // Eagle flies
+            EXPECT_EQ(a.kind, 1001);
+            EXPECT_EQ(a.size, 135);
+            EXPECT_EQ(a.value, 3);
+        }
+        // Billboard quads with the course's pictures, mirrored on bank 1.
+        Group3D* model = a.node->model();
+        EXPECT_EQ(model->billboard, 2);
+        ASSERT_FALSE(model->materials.empty());
+        EXPECT_EQ(model->materials[0]->detailLevel, 1);
+        EXPECT_TRUE(model->materials[0]->twoSided);
+        EXPECT_EQ(model->materials[0]->opacityMode, 1);
+        EXPECT_NE(model->materials[0]->texture, nullptr);
+        EXPECT_EQ(model->meshes[0]->vertices[0].u, a.side == 1 ? UV_ONE : 0);
+        EXPECT_EQ(model->meshes[0]->vertices[2].u, a.side == 1 ? 0 : UV_ONE);
+    }
+    EXPECT_EQ(f.decorations.size(), 0u); // decorations come with the first frame
+}
+
+TEST_F(FurniturePlacementTest, AFlyingAnimalIsWorthItsKindPlusAThousandAndFliesHigh) {
+    CourseSpec spec;
+    spec.keys["track.animal"] = "contents:(Eagle;-1.5;0.2;3)";
+    writeCourse(spec);
+    ASSERT_TRUE(generate());
+    const TrackFurniture& f = track_->furniture;
+    ASSERT_EQ(f.animals.size(), 18u);
+    for (const PlacedObject& a : f.animals) {
+        EXPECT_EQ(a.kind, 1000);
+        EXPECT_TRUE(a.flying());
+        EXPECT_EQ(a.size, 135);
+        EXPECT_EQ(a.offset, 30);
+        // 1.35 x 0.95 above the ground, plus 45.
+        EXPECT_NEAR(heightAboveGround(a), 1.35f * 0.95f + 45.0f, 0.01f);
+    }
+}
+
+TEST_F(FurniturePlacementTest, CommonKindsComeFirstAfterTheOrderingPass) {
+    CourseSpec spec;
+    std::string list = "contents:(";
+    for (int i = 0; i < 12; ++i) {
+        list += (i ? ";" : "") + std::string("Kind") + std::to_string(i) + ";1;0.2;1";
+    }
+    list += ")";
+    spec.keys["track.animal"] = list;
+    writeCourse(spec);
+    for (int i = 0; i < 12; ++i) {
+        for (int pose = 1; pose <= 2; ++pose) {
+            writeBytes("scenes/animal/Kind" + std::to_string(i) + std::to_string(pose) + ".bmp",
+                       writers::encodeBmp(picture(8, 8, 0x404040)));
+        }
+    }
+    ASSERT_TRUE(generate(5));
+    const std::vector<PlacedObject>& animals = track_->furniture.animals;
+    ASSERT_EQ(animals.size(), 18u);
+    std::set<int> kinds;
+    for (size_t i = 0; i < animals.size(); ++i) {
+        kinds.insert(animals[i].kind);
+        for (size_t j = i + 1; j < animals.size(); ++j) {
+            EXPECT_LE(animals[j].kind, animals[i].kind + 4) << i << " " << j;
+        }
+    }
+    EXPECT_GT(kinds.size(), 3u);
+}
+
+TEST_F(FurniturePlacementTest, TwelveBannersWithTheirOwnLabelledBoards) {
+    writeCourse(CourseSpec{});
+    ASSERT_TRUE(generate());
+    const TrackFurniture& f = track_->furniture;
+    ASSERT_EQ(f.banners.size(), 12u);
+    std::set<const Texture*> boards;
+    for (int k = 0; k < 12; ++k) {
+        const Banner& b = f.banners[static_cast<size_t>(k)];
+        EXPECT_EQ(b.section, track_->markers[static_cast<size_t>(k)] + (k == 0 ? 2 : 0));
+        EXPECT_EQ(b.kind, BANNER_KIND);
+        EXPECT_EQ(b.label, bannerLabel(k, track_->trackLength));
+        ASSERT_NE(b.node, nullptr);
+        EXPECT_EQ(b.node->name, L"checkpoint_banner");
+        ASSERT_NE(b.board, nullptr);
+        boards.insert(b.board.get());
+        Material3D* board = b.node->model()->findMaterial(L"board");
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->texture, b.boardMap.get());
+        EXPECT_EQ(board->opacityMap, nullptr);
+        EXPECT_EQ(board->detailLevel, 1);
+        EXPECT_TRUE(board->flat);
+        // Standing 1.2 above the river at its marker, across the river.
+        const Vector3D at = b.position();
+        const Vector3D& centre = track_->centreLine[static_cast<size_t>(b.section)];
+        EXPECT_FLOAT_EQ(at.x, centre.x);
+        EXPECT_FLOAT_EQ(at.z, centre.z);
+        EXPECT_NEAR(heightAboveGround(b), 1.2f, 0.01f);
+        // The label is drawn in red (modulated by the ambient colour) on the white board.
+        const Bitmap& picture = *b.board->bitmap();
+        int reddish = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                uint32_t c = picture.getPixel(x, y);
+                if (((c >> 16) & 0xFF) > 0x80 && (c & 0xFF) < 0x60) {
+                    ++reddish;
+                }
+            }
+        }
+        EXPECT_GT(reddish, 10) << k;
+    }
+    EXPECT_EQ(boards.size(), 12u);
+    EXPECT_EQ(f.banners[0].label, L"START");
+    EXPECT_EQ(f.banners[11].label, L"FINISH");
+    // The loaded checkpoint picture itself is released.
+    EXPECT_EQ(canvas_->getTextureCache().find(L"checkpoint.jpg"), nullptr);
+}
+
+TEST_F(FurniturePlacementTest, DecorationsAppearInTheFirstFrameAndMoveWithTheWindow) {
+    writeCourse(CourseSpec{});
+    ASSERT_TRUE(generate());
+    RiverTrack& t = *track_;
+    const TrackFurniture& f = t.furniture;
+    const int start = t.markers[0] + 1; // 23: window [20, 43]
+    t.updateWindow(viewerAt(start, true));
+    ASSERT_FALSE(f.decorations.empty());
+    const size_t count = f.decorations.size();
+    for (const PlacedObject& d : f.decorations) {
+        EXPECT_GE(d.section, 20 + 15);
+        EXPECT_LT(d.section, 20 + 15 + 23);
+        EXPECT_EQ(d.kind, 0);
+        EXPECT_EQ(d.size, 240);
+        EXPECT_EQ(d.value, 160);
+        EXPECT_EQ(d.offset, 40);
+        EXPECT_EQ(d.node->name, L"decor");
+        EXPECT_NEAR(heightAboveGround(d), 2.4f * 0.95f, 0.01f);
+    }
+    auto onSection = [&](int s) {
+        return std::count_if(f.decorations.begin(), f.decorations.end(),
+                             [&](const PlacedObject& d) { return d.section == s; });
+    };
+    const auto first35 = onSection(35);
+    const auto before58 = onSection(58);
+    EXPECT_EQ(before58, 0);
+    // Paddling on: once the window's first section passes 35, its decorations move 23 ahead.
+    for (int s = start + 1; s <= 39; ++s) {
+        t.updateWindow(viewerAt(s, true));
+    }
+    EXPECT_EQ(t.window.first, 36);
+    EXPECT_EQ(onSection(35), 0);
+    EXPECT_EQ(onSection(58), first35);
+    EXPECT_EQ(f.decorations.size(), count);
+    // Turning round sends the ones that fall out of the window ahead back behind.
+    t.updateWindow(viewerAt(39, false)); // window [19, 42]
+    for (const PlacedObject& d : f.decorations) {
+        EXPECT_TRUE(d.section < 59) << d.section;
+    }
+    EXPECT_EQ(f.decorations.size(), count);
+}
+
+TEST_F(FurniturePlacementTest, PhotoTargetOnlyLookingDownstreamAndPhotographedAnimalsStayHidden) {
+    writeCourse(CourseSpec{});
+    ASSERT_TRUE(generate());
+    RiverTrack& t = *track_;
+    TrackFurniture& f = t.furniture;
+    // A player three sections above animal 0: the photo window [s + 1, s + 6] holds it.
+    const int s = f.animals[0].section - 3;
+    t.updateWindow(viewerAt(s, true));
+    EXPECT_EQ(t.window.first, s - 3);
+    for (size_t i = 0; i < f.animals.size(); ++i) {
+        const int a = f.animals[i].section;
+        EXPECT_EQ(f.animals[i].visible(), a >= s + 1 && a <= s + 6) << i;
+    }
+    ASSERT_EQ(f.photoTarget, 0);
+    ASSERT_NE(f.target(), nullptr);
+    ASSERT_NE(f.targetKind(), nullptr);
+    for (const Banner& b : f.banners) {
+        EXPECT_EQ(b.visible(), t.isSectionVisible(b.section));
+    }
+    f.markDone();
+    EXPECT_EQ(f.animals[0].side, SIDE_PHOTOGRAPHED);
+    EXPECT_FALSE(f.animals[0].visible());
+    // Still inside the photo window one section on, it stays hidden and is no target.
+    t.updateWindow(viewerAt(s + 1, true));
+    EXPECT_FALSE(f.animals[0].visible());
+    EXPECT_NE(f.photoTarget, 0);
+    // Looking upstream animals may show, but none is a target.
+    t.updateWindow(viewerAt(f.animals[5].section + 3, false));
+    EXPECT_EQ(f.photoTarget, -1);
+    EXPECT_TRUE(f.animals[5].side == SIDE_PHOTOGRAPHED || f.animals[5].visible());
+    f.markDone(); // no target: nothing happens
+    EXPECT_NE(f.animals[5].side, SIDE_PHOTOGRAPHED);
+}
+
+TEST_F(FurniturePlacementTest, EmptyListsGiveNoDecorationsAndNoAnimals) {
+    CourseSpec spec;
+    spec.keys["track.decor"] = "";
+    spec.keys["track.animal"] = "contents:()";
+    writeCourse(spec);
+    ASSERT_TRUE(generate());
+    RiverTrack& t = *track_;
+    EXPECT_EQ(t.furniture.decorPerSeg, 0);
+    EXPECT_TRUE(t.furniture.animals.empty());
+    t.updateWindow(viewerAt(t.markers[0] + 1, true));
+    EXPECT_TRUE(t.furniture.decorations.empty());
+    EXPECT_EQ(t.furniture.photoTarget, -1);
+    EXPECT_EQ(t.furniture.banners.size(), 12u);
+}
+
+} // namespace
+} // namespace qn::test
