@@ -176,8 +176,7 @@ public:
         if (!model) {
             return nullptr;
         }
-        applyGroup3DSettings(*model, settingsOf(entry.detailLevel, entry.environmentEnabled,
-                                                entry.billboard, entry.cullingPolicy));
+        applyGroup3DSettings(*model, settingsOf(entry));
         return std::make_unique<Render3DModelNode>(std::move(model));
     }
 
@@ -190,17 +189,15 @@ public:
         settings.orientation = entry.orientation;
         settings.scale = entry.radius;
         settings.mirror = entry.mirror;
-        if (!entry.textureFile.empty()) {
-            settings.texture =
-                loader_.wrap(textures.load(entry.folder, entry.textureFile, true, false));
-        }
-        if (!entry.alphaFile.empty()) {
-            settings.alpha =
-                loader_.wrap(textures.load(entry.folder, entry.alphaFile, true, false));
-        }
+        // Chip pictures are scaled, not padded, to powers of two.
+        auto picture = [&](const std::wstring& file) {
+            return file.empty() ? nullptr
+                                : loader_.wrap(textures.load(entry.folder, file, true, false));
+        };
+        settings.texture = picture(entry.textureFile);
+        settings.alpha = picture(entry.alphaFile);
         auto chip = std::make_unique<Chip3D>(settings);
-        applyGroup3DSettings(*chip, settingsOf(entry.detailLevel, entry.environmentEnabled,
-                                               entry.billboard, entry.cullingPolicy));
+        applyGroup3DSettings(*chip, settingsOf(entry));
         return std::make_unique<Render3DModelNode>(std::move(chip));
     }
 
@@ -211,9 +208,7 @@ public:
         settings.radius = entry.radius;
         settings.levelNum = entry.levelNum;
         settings.segment = entry.segment;
-        for (size_t i = 0; i < entry.modelFiles.size(); ++i) {
-            settings.models += (i ? L";" : L"") + entry.modelFiles[i];
-        }
+        settings.models = entry.models;
         settings.wanted = entry.wantedObjects;
         settings.unwanted = entry.unwantedObjects;
         buildDetailLevels(*node.model(), settings, cache_, entry.folder, &loader_);
@@ -245,12 +240,12 @@ public:
     TextureMap* textureMapOf(Texture* texture) override { return loader_.wrap(texture); }
 
 private:
-    static Group3DSettings settingsOf(int level, bool environment, int billboard, int culling) {
+    static Group3DSettings settingsOf(const Model3DEntry& entry) {
         Group3DSettings settings;
-        settings.detailLevel = level;
-        settings.environmentEnabled = environment;
-        settings.billboard = billboard;
-        settings.cullingPolicy = culling;
+        settings.detailLevel = entry.detailLevel;
+        settings.environmentEnabled = entry.environmentEnabled;
+        settings.billboard = entry.billboard;
+        settings.cullingPolicy = entry.cullingPolicy;
         return settings;
     }
 

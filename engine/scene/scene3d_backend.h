@@ -3,7 +3,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace qn {
 
@@ -16,32 +15,28 @@ class TextureCache;
 class TextureLoader;
 class TextureMap;
 
-// The keys of a "Group3D" template entry.
-struct Group3DEntry {
-    std::wstring folder;    // template folder
-    std::wstring modelFile; // "model"
+// The keys "Group3D" and "Chip3D" entries share ("visible" belongs to the scene node).
+struct Model3DEntry {
+    std::wstring folder; // template folder
     float radius = 1.0f;
-    std::wstring wantedObjects, unwantedObjects;
-    bool visible = true;
     int detailLevel = 2;
     bool environmentEnabled = true;
     int billboard = 0;
     int cullingPolicy = 1;
 };
 
+// The keys of a "Group3D" template entry.
+struct Group3DEntry : Model3DEntry {
+    std::wstring modelFile; // "model"
+    std::wstring wantedObjects, unwantedObjects;
+};
+
 // The keys of a "Chip3D" template entry.
-struct Chip3DEntry {
-    std::wstring folder;
-    float radius = 1.0f;
+struct Chip3DEntry : Model3DEntry {
     int width = 1, height = 1;
     int orientation = 2;
     std::wstring textureFile, alphaFile;
     bool mirror = false;
-    bool visible = true;
-    int detailLevel = 2;
-    bool environmentEnabled = true;
-    int billboard = 0;
-    int cullingPolicy = 1;
 };
 
 // The keys of a "LOD" template entry.
@@ -50,7 +45,7 @@ struct LodEntry {
     float radius = 1.0f;
     int levelNum = 1;
     float segment = 1.0f;
-    std::vector<std::wstring> modelFiles;
+    std::wstring models; // "(a.3ds; b.3ds)" as written; the 3D engine splits it
     std::wstring wantedObjects, unwantedObjects;
 };
 

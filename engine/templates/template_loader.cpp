@@ -51,24 +51,30 @@ int alignmentOf(const std::wstring& value) {
     return ALIGN_LEFT;
 }
 
-// "(a.3ds; b.3ds)": blanks, tabs and parentheses trimmed from the whole text, blanks and tabs
-// from each name.
-std::vector<std::wstring> splitModelFiles(const std::wstring& list) {
-    std::wstring whole = trimmed(list, L" \t()");
-    std::vector<std::wstring> names;
-    size_t start = 0;
-    while (start <= whole.size()) {
-        size_t end = whole.find(L';', start);
-        if (end == std::wstring::npos) {
-            end = whole.size();
-        }
-        std::wstring name = trimmed(std::wstring_view(whole).substr(start, end - start), L" \t");
-        if (!name.empty()) {
-            names.push_back(name);
-        }
-        start = end + 1;
+// Adds the entry's node to the scene; with "number" n >= 1, as key0 followed by n - 1 clones
+// of it named key1 ... key(n-1).
+template <typename NodeType, typename CloneOf>
+void addWithCopies(Scene& scene, const std::wstring& key, int number,
+                   std::unique_ptr<NodeType> node, CloneOf cloneOf) {
+    if (number < 1) {
+        scene.addNode(key, std::move(node));
+        return;
     }
-    return names;
+    const NodeType& first = *node;
+    scene.addNode(key + L"0", std::move(node));
+    for (int i = 1; i < number; ++i) {
+        scene.addNode(key + std::to_wstring(i), cloneOf(first));
+    }
+}
+
+// The keys "Group3D" and "Chip3D" share.
+void readModelKeys(const ItemMap& items, const std::wstring& folder, Model3DEntry& entry) {
+    entry.folder = folder;
+    entry.radius = items.getFloat(L"radius", 1.0f);
+    entry.detailLevel = items.getInt(L"detailLevel", 2);
+    entry.environmentEnabled = items.getBool(L"environmentEnabled", true);
+    entry.billboard = items.getInt(L"billboard", 0);
+    entry.cullingPolicy = items.getInt(L"cullingPolicy", 1);
 }
 
 } // namespace
@@ -209,10 +215,6 @@ void TemplateLoader::buildEntry(const std::wstring& key, const ItemMap& items) {
     }
 }
 
-std::wstring TemplateLoader::file(const ItemMap& items, const wchar_t* subKey) const {
-    return text(items, subKey);
-}
-
 int TemplateLoader::copyCount(const std::wstring& key, const ItemMap& items) const {
     int number = items.getInt(L"number", 0);
     if (number > TEMPLATE_MAX_COPIES) {
@@ -254,7 +256,7 @@ void TemplateLoader::buildScene(const std::wstring& key, const ItemMap& items,
         scene->bkgColor = items.getColor(L"bkgColor", -1);
         if (has(items, L"bkgTexture")) {
             scene->bkgTexture = canvas_.textures_->load(canvas_.templateFolder_,
-                                                        file(items, L"bkgTexture"), false, true);
+                                                        text(items, L"bkgTexture"), false, true);
         }
     }
     scene->visible = items.getBool(L"visible", true);
@@ -313,13 +315,13 @@ void TemplateLoader::buildSprite(const std::wstring& key, const ItemMap& items) 
     bool sizeFromPicture = sprite->width < 0 || sprite->height < 0;
 
     Texture* normal = has(items, L"texture")
-                          ? textures.load(folder, file(items, L"texture"), false, false)
+                          ? textures.load(folder, text(items, L"texture"), false, false)
                           : nullptr;
     Texture* bright = has(items, L"bright")
-                          ? textures.load(folder, file(items, L"bright"), false, false)
+                          ? textures.load(folder, text(items, L"bright"), false, false)
                           : nullptr;
     Texture* mask =
-        has(items, L"mask") ? textures.load(folder, file(items, L"mask"), false, false) : nullptr;
+        has(items, L"mask") ? textures.load(folder, text(items, L"mask"), false, false) : nullptr;
     if (normal && has(items, L"transparentColor") && normal->bitmap()) {
         normal->bitmap()->transparent = true;
         normal->bitmap()->keyColour = static_cast<uint32_t>(items.getColor(L"transparentColor", 0));
@@ -374,29 +376,18 @@ void TemplateLoader::buildSprite(const std::wstring& key, const ItemMap& items) 
     if (!scene) {
         return;
     }
-    int number = copyCount(key, items);
-    if (number < 1) {
-        scene->addNode(key, std::move(sprite));
-        return;
-    }
-    std::vector<std::unique_ptr<Sprite>> copies;
-    for (int i = 1; i < number; ++i) {
-        copies.push_back(sprite->clone());
-    }
-    scene->addNode(key + L"0", std::move(sprite));
-    for (int i = 1; i < number; ++i) {
-        scene->addNode(key + std::to_wstring(i), std::move(copies[static_cast<size_t>(i - 1)]));
-    }
+    addWithCopies(*scene, key, copyCount(key, items), std::move(sprite),
+                  [](const Sprite& original) { return original.clone(); });
 }
 
 void TemplateLoader::buildGroup2D(const std::wstring& key, const ItemMap& items) {
     const std::wstring& folder = canvas_.templateFolder_;
     TextureCache& textures = *canvas_.textures_;
     Texture* texture = has(items, L"texture")
-                           ? textures.load(folder, file(items, L"texture"), true, true)
+                           ? textures.load(folder, text(items, L"texture"), true, true)
                            : nullptr;
     Texture* mask =
-        has(items, L"mask") ? textures.load(folder, file(items, L"mask"), true, true) : nullptr;
+        has(items, L"mask") ? textures.load(folder, text(items, L"mask"), true, true) : nullptr;
     auto group = std::make_unique<Group2D>(items.getFloat(L"scale", 1.0f), texture, mask);
     group->visible = items.getBool(L"visible", true);
     group->setDetailLevel(items.getInt(L"detailLevel", 1));
@@ -405,19 +396,8 @@ void TemplateLoader::buildGroup2D(const std::wstring& key, const ItemMap& items)
     if (!scene || scene->kind != SCENE_2D) {
         return;
     }
-    int number = copyCount(key, items);
-    if (number < 1) {
-        scene->addNode(key, std::move(group));
-        return;
-    }
-    std::vector<std::unique_ptr<Group2D>> copies;
-    for (int i = 1; i < number; ++i) {
-        copies.push_back(group->clone());
-    }
-    scene->addNode(key + L"0", std::move(group));
-    for (int i = 1; i < number; ++i) {
-        scene->addNode(key + std::to_wstring(i), std::move(copies[static_cast<size_t>(i - 1)]));
-    }
+    addWithCopies(*scene, key, copyCount(key, items), std::move(group),
+                  [](const Group2D& original) { return original.clone(); });
 }
 
 void TemplateLoader::buildGroup3D(const std::wstring& key, const ItemMap& items, bool chip) {
@@ -428,54 +408,30 @@ void TemplateLoader::buildGroup3D(const std::wstring& key, const ItemMap& items,
         return;
     }
     std::unique_ptr<ModelNode> node;
-    bool visible = items.getBool(L"visible", true);
     if (chip) {
         Chip3DEntry entry;
-        entry.folder = canvas_.templateFolder_;
-        entry.radius = items.getFloat(L"radius", 1.0f);
+        readModelKeys(items, canvas_.templateFolder_, entry);
         entry.width = items.getInt(L"width", 1);
         entry.height = items.getInt(L"height", 1);
         entry.orientation = items.getInt(L"orientation", 2);
-        entry.textureFile = file(items, L"texture");
-        entry.alphaFile = file(items, L"alpha");
+        entry.textureFile = text(items, L"texture");
+        entry.alphaFile = text(items, L"alpha");
         entry.mirror = items.getBool(L"mirror", false);
-        entry.visible = visible;
-        entry.detailLevel = items.getInt(L"detailLevel", 2);
-        entry.environmentEnabled = items.getBool(L"environmentEnabled", true);
-        entry.billboard = items.getInt(L"billboard", 0);
-        entry.cullingPolicy = items.getInt(L"cullingPolicy", 1);
         node = backend->buildChip3D(entry, *canvas_.textures_);
     } else {
         Group3DEntry entry;
-        entry.folder = canvas_.templateFolder_;
-        entry.modelFile = file(items, L"model");
-        entry.radius = items.getFloat(L"radius", 1.0f);
+        readModelKeys(items, canvas_.templateFolder_, entry);
+        entry.modelFile = text(items, L"model");
         entry.wantedObjects = text(items, L"wantedObjectsWhenNormalize");
         entry.unwantedObjects = text(items, L"unwantedObjectsWhenNormalize");
-        entry.visible = visible;
-        entry.detailLevel = items.getInt(L"detailLevel", 2);
-        entry.environmentEnabled = items.getBool(L"environmentEnabled", true);
-        entry.billboard = items.getInt(L"billboard", 0);
-        entry.cullingPolicy = items.getInt(L"cullingPolicy", 1);
         node = backend->buildGroup3D(entry, *canvas_.textures_);
     }
     if (!node) {
         return;
     }
-    node->visible = visible;
-    int number = copyCount(key, items);
-    if (number < 1) {
-        scene->addNode(key, std::move(node));
-        return;
-    }
-    std::vector<std::unique_ptr<ModelNode>> copies;
-    for (int i = 1; i < number; ++i) {
-        copies.push_back(node->cloneModel());
-    }
-    scene->addNode(key + L"0", std::move(node));
-    for (int i = 1; i < number; ++i) {
-        scene->addNode(key + std::to_wstring(i), std::move(copies[static_cast<size_t>(i - 1)]));
-    }
+    node->visible = items.getBool(L"visible", true);
+    addWithCopies(*scene, key, copyCount(key, items), std::move(node),
+                  [](const ModelNode& original) { return original.cloneModel(); });
 }
 
 void TemplateLoader::buildFog(const ItemMap& items) {
@@ -509,7 +465,7 @@ void TemplateLoader::buildLod(const ItemMap& items) {
     entry.radius = items.getFloat(L"radius", 1.0f);
     entry.levelNum = items.getInt(L"levelNum", 1);
     entry.segment = items.getFloat(L"segment", 1.0f);
-    entry.modelFiles = splitModelFiles(text(items, L"model"));
+    entry.models = text(items, L"model");
     entry.wantedObjects = text(items, L"wantedObjectsWhenNormalize");
     entry.unwantedObjects = text(items, L"unwantedObjectsWhenNormalize");
     backend->setupDetailLevels(static_cast<ModelNode&>(*node), entry, *canvas_.textures_);
@@ -519,7 +475,7 @@ void TemplateLoader::buildWaveSound(const std::wstring& key, const ItemMap& item
     if (!has(items, L"src")) {
         return;
     }
-    WaveSound* sound = canvas_.sounds_.registerSound(canvas_.templateFolder_, file(items, L"src"));
+    WaveSound* sound = canvas_.sounds_.registerSound(canvas_.templateFolder_, text(items, L"src"));
     canvas_.waveSounds_[key] = sound;
 }
 
@@ -530,7 +486,7 @@ void TemplateLoader::buildBitmapFont(const std::wstring& key, const ItemMap& ite
         return;
     }
     auto font = std::make_unique<BitmapFont>(
-        templateFilePath(canvas_.templateFolder_, file(items, L"bitmap")), columns, rows,
+        templateFilePath(canvas_.templateFolder_, text(items, L"bitmap")), columns, rows,
         items.getInt(L"caseConvertion", 1), items.getInt(L"startCode", 32),
         static_cast<uint32_t>(items.getColor(L"transparentColor", 0)));
     auto it = canvas_.bitmapFonts_.find(key);

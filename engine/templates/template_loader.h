@@ -49,7 +49,6 @@ private:
     void buildWaveSound(const std::wstring& key, const ItemMap& items);
     void buildBitmapFont(const std::wstring& key, const ItemMap& items);
     int copyCount(const std::wstring& key, const ItemMap& items) const;
-    std::wstring file(const ItemMap& items, const wchar_t* subKey) const;
 
     Canvas& canvas_;
 };
