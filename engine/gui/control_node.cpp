@@ -65,7 +65,7 @@ ControlStyle controlStyleOf(ControlType type, bool wrap) {
 
 ControlNode::ControlNode(ControlType type, int id, const std::wstring& text, bool wrap,
                          const ControlFont& font)
-    : Node(NODE_CONTROL), type_(type), id_(id), text_(text), fontSpec_(font) {
+    : Node(NODE_CONTROL), type_(type), id_(id), text_(text) {
     ControlStyle style = controlStyleOf(type, wrap);
     window_ = std::make_unique<Window>(text, 0, false);
     window_->setClassName(style.className);

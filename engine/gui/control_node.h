@@ -58,7 +58,6 @@ private:
     ControlType type_;
     int id_;
     std::wstring text_;
-    ControlFont fontSpec_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Font> font_;
     bool created_ = false;

@@ -54,7 +54,6 @@ public:
     // Mode -1 with a target: the look-at point becomes the target's translation + offset.
     void updateFollow(float seconds);
     int followMode() const { return followMode_; }
-    float followDistance = 10.0f;
 
 private:
     float fov_ = 45.0f;
