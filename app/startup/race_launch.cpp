@@ -42,12 +42,19 @@ void launchRace(AppWindow& app, GamePage& page) {
     race.setRunning(true);
 }
 
-std::wstring pageTextAfterRace(bool completed, float averageFrameRate, int raceMode,
-                               const std::wstring& trackName) {
-    if (!completed) {
+std::wstring recordRaceEnd(const RaceOutcome& outcome, const std::wstring& guiFolder) {
+    if (outcome.endKind != RACE_END_FINISHED) {
         return std::wstring(MAIN_MENU_PAGE_TEXT);
     }
-    return buildScoreboardText(averageFrameRate, raceMode, trackName);
+    RaceRecord record;
+    record.track = outcome.trackName;
+    record.racer = outcome.playerName;
+    record.vehicle = modeName(outcome.raceMode);
+    record.date = recordDate(outcome.year, outcome.month, outcome.day);
+    record.time = outcome.raceSeconds;
+    record.speed = outcome.raceScore;
+    addRecord(guiFolder, std::move(record));
+    return buildScoreboardText(outcome.averageFrameRate, outcome.raceMode, outcome.trackName);
 }
 
 void endRace(AppWindow& app, const std::wstring& racerName, int endKind) {
@@ -56,32 +63,27 @@ void endRace(AppWindow& app, const std::wstring& racerName, int endKind) {
         race->racer->node->visible = false;
     }
     app.redraw(false, nullptr);
-    bool completed = endKind == RACE_END_FINISHED;
-    std::wstring trackName;
-    float frameRate = -1.0f;
-    std::wstring player = racerName;
+    RaceOutcome outcome;
+    outcome.endKind = endKind;
+    outcome.playerName = racerName;
     if (race) {
         race->setRunning(false);
         race->disableStylusPad();
         race->getSoundBank().stopAll();
         FadeTransition fade(2.0f, 10, 0x000000);
         race->playTransition(fade, false, false);
-        trackName = race->courseName;
-        frameRate = race->averageFrameRate();
-        player = race->playerName;
+        outcome.trackName = race->courseName;
+        outcome.playerName = race->playerName;
+        outcome.averageFrameRate = race->averageFrameRate();
     }
-    if (completed) {
-        LocalTime today = getLocalTime();
-        RaceRecord record;
-        record.track = trackName;
-        record.racer = player;
-        record.vehicle = modeName(app.raceMode());
-        record.date = recordDate(today.year, today.month, today.day);
-        record.time = app.raceSeconds();
-        record.speed = app.raceScore();
-        addRecord(app.guiFolder(), std::move(record));
-    }
-    relaunch(app.handle(), pageTextAfterRace(completed, frameRate, app.raceMode(), trackName));
+    outcome.raceMode = app.raceMode();
+    outcome.raceSeconds = app.raceSeconds();
+    outcome.raceScore = app.raceScore();
+    LocalTime today = getLocalTime();
+    outcome.year = today.year;
+    outcome.month = today.month;
+    outcome.day = today.day;
+    relaunch(app.handle(), recordRaceEnd(outcome, app.guiFolder()));
 }
 
 } // namespace qn

@@ -18,8 +18,21 @@ void launchRace(AppWindow& app, GamePage& page);
 // (finished) or the main menu.
 void endRace(AppWindow& app, const std::wstring& racerName, int endKind);
 
-// The page text that follows a race end.
-std::wstring pageTextAfterRace(bool completed, float averageFrameRate, int raceMode,
-                               const std::wstring& trackName);
+// What a race end knows of the race.
+struct RaceOutcome {
+    int endKind = 0;
+    std::wstring trackName;
+    std::wstring playerName;
+    int raceMode = 0;
+    float raceSeconds = 0.0f;
+    int raceScore = 0;
+    float averageFrameRate = -1.0f;
+    int year = 0, month = 0, day = 0; // today
+};
+
+// Adds the record of a finished race to the score file in guiFolder and gives the page text
+// that follows: the scoreboard of the race's track and mode, or the main menu for an exercise
+// run or a race the player left (which write nothing).
+std::wstring recordRaceEnd(const RaceOutcome& outcome, const std::wstring& guiFolder);
 
 } // namespace qn

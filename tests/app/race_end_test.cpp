@@ -1,0 +1,82 @@
+// What a race end records and which page follows it.
+#include "app/records/race_record.h"
+#include "app/startup/race_launch.h"
+#include "race/canvas/race_host.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace qn {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RaceEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() /
+                  ("qn_app_race_end_" + std::to_string(std::hash<std::string>{}(QN_BUILD_DIR)) +
+                   "_" + info->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        std::string text = folder_.string() + "/";
+        gui_ = std::wstring(text.begin(), text.end());
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    RaceOutcome outcome(int kind) const {
+        RaceOutcome o;
+        o.endKind = kind;
+        o.trackName = L"Canyon";
+        o.playerName = L"Ann_Lee";
+        o.raceMode = 1;
+        o.raceSeconds = 83.25f;
+        o.raceScore = 420;
+        o.averageFrameRate = 12.5f;
+        o.year = 2026;
+        o.month = 12;
+        o.day = 3;
+        return o;
+    }
+    bool scoreFileExists() const { return fs::exists(folder_ / "racescore.properties"); }
+
+    fs::path folder_;
+    std::wstring gui_;
+};
+
+TEST_F(RaceEnd, FinishedRaceIsRecordedAndShowsTheScoreboard) {
+    EXPECT_EQ(recordRaceEnd(outcome(RACE_END_FINISHED), gui_), L"ARG:scoreboard/12.50,1,Canyon");
+    std::vector<RaceRecord> records;
+    std::optional<RaceRecord> last = readRecords(gui_, records);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->track, L"Canyon");
+    EXPECT_EQ(last->racer, L"Ann_Lee");
+    EXPECT_EQ(last->vehicle, L"Arcade");
+    EXPECT_EQ(last->date, L"2026/12/03");
+    EXPECT_FLOAT_EQ(last->time, 83.25f);
+    EXPECT_EQ(last->speed, 420);
+    ASSERT_EQ(records.size(), 1u);
+}
+
+TEST_F(RaceEnd, WithoutMeasuredFrameRateTheScoreboardGetsMinusOne) {
+    RaceOutcome o = outcome(RACE_END_FINISHED);
+    o.averageFrameRate = -1.0f;
+    o.raceMode = 0;
+    EXPECT_EQ(recordRaceEnd(o, gui_), L"ARG:scoreboard/-1.00,0,Canyon");
+}
+
+TEST_F(RaceEnd, ExerciseRunsAndLeftRacesWriteNothing) {
+    for (int kind : {RACE_END_EXERCISE, RACE_END_ABORTED}) {
+        EXPECT_EQ(recordRaceEnd(outcome(kind), gui_), L"ARG:MainMenu") << kind;
+        EXPECT_FALSE(scoreFileExists()) << kind;
+    }
+}
+
+} // namespace
+} // namespace qn
