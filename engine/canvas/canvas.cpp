@@ -365,19 +365,23 @@ void Canvas::tearDown() {
     if (running_) {
         setRunning(false);
     }
-    pressedComponent_ = nullptr;
+    stylusPad_.reset();
+    releaseContent();
+}
+
+void Canvas::releaseContent() {
     textures_->clear();
     if (backend_) {
         backend_->clearModels();
     }
     sounds_.clear();
     properties_.clear();
-    stylusPad_.reset();
-    removeAllScenes();
+    loadedEntries_.clear();
     waveSounds_.clear();
+    removeAllScenes();
+    // Fonts go after the scenes whose sprites point at them.
     bitmapFonts_.clear();
     replacedFonts_.clear();
-    loadedEntries_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

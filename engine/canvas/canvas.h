@@ -143,6 +143,8 @@ private:
 
     void idle();
     void tearDown();
+    // Destroys what templates made: caches, template table, entries, sounds, fonts and scenes.
+    void releaseContent();
     void attachView(Scene& scene);
     HardwareButtonCodes hardwareButtons() const;
 

@@ -111,7 +111,7 @@ bool TemplateLoader::load(const std::wstring& folder, const std::wstring& fileNa
     std::wstring keptName;
     if (replace) {
         canvas_.onTemplateReplacing();
-        clearCanvas();
+        canvas_.releaseContent();
     } else {
         keptFolder = canvas_.templateFolder_;
         keptName = canvas_.templateName_;
@@ -169,21 +169,6 @@ bool TemplateLoader::load(const std::wstring& folder, const std::wstring& fileNa
         properties.bind(canvas_.templateFolder_, canvas_.templateName_);
     }
     return true;
-}
-
-void TemplateLoader::clearCanvas() {
-    canvas_.textures_->clear();
-    if (canvas_.backend_) {
-        canvas_.backend_->clearModels();
-    }
-    canvas_.sounds_.clear();
-    canvas_.properties_.clear();
-    canvas_.loadedEntries_.clear();
-    canvas_.waveSounds_.clear();
-    canvas_.removeAllScenes();
-    // Fonts go after the scenes whose sprites point at them.
-    canvas_.bitmapFonts_.clear();
-    canvas_.replacedFonts_.clear();
 }
 
 void TemplateLoader::buildEntry(const std::wstring& key, const ItemMap& items) {

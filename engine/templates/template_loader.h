@@ -36,7 +36,6 @@ public:
     bool load(const std::wstring& folder, const std::wstring& fileName, bool replace);
 
 private:
-    void clearCanvas();
     void buildEntry(const std::wstring& key, const ItemMap& items);
     void buildScene(const std::wstring& key, const ItemMap& items, const std::wstring& type);
     void buildControl(const std::wstring& key, const ItemMap& items);
