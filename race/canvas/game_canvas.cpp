@@ -12,8 +12,10 @@
 #include "engine/scene/scene3d_backend.h"
 #include "engine/scene/sprite.h"
 #include "engine/texture/texture.h"
+#include "platform/core/path.h"
 #include "platform/display/game_display.h"
 #include "platform/system/message_box.h"
+#include "platform/system/system.h"
 #include "race/canvas/progress_display.h"
 #include "race/canvas/race_host.h"
 #include "race/hud/console_line.h"
@@ -55,6 +57,8 @@ Rect raceWindowRect(int originX, int originY, int clientWidth, int clientHeight,
 }
 
 GameCanvas::GameCanvas(RaceHost& raceHost) : Canvas(L"gameCanvas", true), host(raceHost) {
+    resourcesFolder = programFolder() + L"..\\resources\\";
+    normalizePath(resourcesFolder);
     setMouseListener(this);
     setProgressListener(this);
     setProgressBarColour(RACE_BAR_COLOUR);
@@ -134,7 +138,8 @@ RaceSetUpResult GameCanvas::setUpRace(const std::vector<std::wstring>& vehicleNa
     }
     const Rect placed = raceWindowRect(client.left, client.top, client.width(), client.height(),
                                        settings.windowSize);
-    move(placed.left, placed.top, placed.width(), placed.height(), false);
+    // Refreshing renews the back buffer at the new size.
+    move(placed.left, placed.top, placed.width(), placed.height(), true);
     width = clientWidth();
     height = clientHeight();
 
