@@ -81,7 +81,7 @@ const std::vector<Page>& pages() {
         {L"PlayingMenu.properties",
          {{L"sptScoreTable", L"Sprite"},
           {L"cmdRace", L"Sprite"},
-          {L"cmdRaceExercise", L"Sprite"},
+          {L"cmdRace_cmdExercise", L"Sprite"},
           {L"cmdBackToMainMenu", L"Sprite"}}},
         {L"gsetting.properties",
          {{L"soundEffect", L"checkboxGroup"},
