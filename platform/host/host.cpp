@@ -5,13 +5,11 @@
 #include "platform/resource/host_path.h"
 
 #include <cairo.h>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
-#include <sys/stat.h>
 
 namespace qn {
 
@@ -20,23 +18,6 @@ namespace {
 std::unique_ptr<Host>& currentHost() {
     static std::unique_ptr<Host> running;
     return running;
-}
-
-bool isFolder(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Creates the folder and its missing parents.
-bool makeFolders(const std::string& path) {
-    if (path.empty() || isFolder(path)) {
-        return true;
-    }
-    size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !makeFolders(path.substr(0, slash))) {
-        return false;
-    }
-    return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
 }
 
 std::wstring lastComponent(const std::wstring& path) {
@@ -54,7 +35,7 @@ bool settleFolders(HostOptions& options, std::wstring& error) {
     if (!options.dataDir.empty()) {
         std::string dir = hostText(options.dataDir);
         char resolved[PATH_MAX];
-        if (!isFolder(dir) || realpath(dir.c_str(), resolved) == nullptr) {
+        if (!isHostFolder(dir) || realpath(dir.c_str(), resolved) == nullptr) {
             error = L"--data-dir: no folder " + options.dataDir;
             return false;
         }
@@ -72,7 +53,7 @@ bool settleFolders(HostOptions& options, std::wstring& error) {
     if (!options.captureDir.empty()) {
         std::string dir = hostText(options.captureDir);
         char resolved[PATH_MAX];
-        if (!makeFolders(dir) || realpath(dir.c_str(), resolved) == nullptr) {
+        if (!makeHostFolders(dir, 0755) || realpath(dir.c_str(), resolved) == nullptr) {
             error = L"--capture-dir: cannot create " + options.captureDir;
             return false;
         }

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cwctype>
 #include <locale.h>
@@ -60,6 +61,23 @@ std::string findIgnoringCase(const std::string& folder, const std::string& name)
 }
 
 } // namespace
+
+bool isHostFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool makeHostFolders(const std::string& path, unsigned permissions) {
+    if (path.empty() || isHostFolder(path)) {
+        return true;
+    }
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 &&
+        !makeHostFolders(path.substr(0, slash), permissions)) {
+        return false;
+    }
+    return ::mkdir(path.c_str(), static_cast<mode_t>(permissions)) == 0 || errno == EEXIST;
+}
 
 std::string hostText(std::wstring_view text) {
     return toUtf8(text);

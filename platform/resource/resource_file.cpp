@@ -93,11 +93,6 @@ std::string folderPart(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-bool isFolder(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // Opens a file for reading or appending. A folder is not a file, even where the host would
 // hand out a stream for it.
 std::FILE* openHostFile(const std::string& path, const std::string& mode) {
@@ -193,27 +188,6 @@ std::FILE* openCopy(const std::string& path, std::string_view mode) {
     return stream;
 }
 
-// Makes the folder exist; from start on, each prefix ending in '/' is made to exist in turn.
-bool createFolders(std::string path, size_t start) {
-    if (!path.empty() && path.back() == '/') {
-        path.pop_back();
-    }
-    if (path.empty() || isFolder(path) || ::mkdir(path.c_str(), 0777) == 0) {
-        return true;
-    }
-    for (size_t slash = path.find('/', start); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-        const std::string prefix = path.substr(0, slash);
-        if (prefix.empty() || isFolder(prefix)) {
-            continue;
-        }
-        if (::mkdir(prefix.c_str(), 0777) != 0) {
-            return false;
-        }
-    }
-    return ::mkdir(path.c_str(), 0777) == 0 || isFolder(path);
-}
-
 void deleteFilesIn(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) {
@@ -298,7 +272,7 @@ int extractEntry(unzFile archive, const std::wstring& entryName, const std::stri
         file = createOutput(output);
     }
     if (file == nullptr) {
-        createFolders(folderPart(output), 0);
+        makeHostFolders(folderPart(output), 0777);
         file = createOutput(output);
     }
     if (file == nullptr) {

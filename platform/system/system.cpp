@@ -12,7 +12,6 @@
 #include <cstring>
 #include <ctime>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -39,18 +38,6 @@ std::string executablePath() {
     }
     path[length] = '\0';
     return path;
-}
-
-bool makeFolders(const std::string& path) {
-    struct stat info {};
-    if (path.empty() || (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
-        return true;
-    }
-    size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !makeFolders(path.substr(0, slash))) {
-        return false;
-    }
-    return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 } // namespace
@@ -166,7 +153,7 @@ std::wstring specialFolderPath(int folder) {
     while (path.size() > 1 && path.back() == '/') {
         path.pop_back();
     }
-    makeFolders(path);
+    makeHostFolders(path, 0700); // per-user data: private to the user
     return systemForm(systemText(path));
 }
 
