@@ -1,6 +1,7 @@
 // Wave sounds shared by file name.
 #include "engine/canvas/sound_bank.h"
 
+#include "engine/templates/template_file_path.h"
 #include "platform/sound/wave_sound.h"
 
 namespace qn {
@@ -14,14 +15,9 @@ WaveSound* SoundBank::registerSound(const std::wstring& folder, const std::wstri
         return known;
     }
     present_ = false;
-    std::wstring path = folder;
-    if (path.empty() || path.back() != L'\\') {
-        path += L'\\';
-    }
-    path += fileName;
     auto sound = std::make_unique<WaveSound>();
     // A file that cannot be read is reported by the loader; the entry keeps the silent sound.
-    sound->loadWave(path);
+    sound->loadWave(templateFilePath(folder, fileName));
     WaveSound* result = sound.get();
     sounds_.emplace_back(fileName, std::move(sound));
     return result;

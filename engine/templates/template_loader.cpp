@@ -93,14 +93,6 @@ int templateSize(const std::wstring& value, int canvasDimension, int defaultValu
     return scaleRound(number);
 }
 
-std::wstring templateFilePath(const std::wstring& folder, const std::wstring& fileName) {
-    std::wstring path = folder;
-    if (path.empty() || path.back() != L'\\') {
-        path += L'\\';
-    }
-    return path + fileName;
-}
-
 // ---------------------------------------------------------------------------------------------
 
 bool TemplateLoader::load(const std::wstring& folder, const std::wstring& fileName, bool replace) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/templates/template_file_path.h"
+
 namespace qn {
 
 class Canvas;
@@ -21,9 +23,6 @@ constexpr int TEMPLATE_MAX_SCENE_SIDE = 4096;
 // A "width"/"height" scene size: an int (scaleRound) or an int followed by '%' of the canvas
 // dimension. Empty or absent text gives the default.
 int templateSize(const std::wstring& text, int canvasDimension, int defaultValue);
-
-// The path of a template file item: folder, a '\' when it does not end in one, and the name.
-std::wstring templateFilePath(const std::wstring& folder, const std::wstring& fileName);
 
 // Reads a scene template into a canvas, creating its objects in file order.
 class TemplateLoader {

@@ -1,6 +1,7 @@
 // Textures: still and animated pictures, their power-of-two resizing and frame animation.
 #include "engine/texture/texture.h"
 
+#include "engine/templates/template_file_path.h"
 #include "platform/image/image_loader.h"
 
 #include <algorithm>
@@ -214,13 +215,8 @@ Texture* TextureCache::load(const std::wstring& folder, const wchar_t* fileName,
         return cached;
     }
     lastWasPresent = false;
-    std::wstring path = folder;
-    if (path.empty() || path.back() != L'\\') {
-        path += L'\\';
-    }
-    path += key;
     auto texture = std::make_unique<Texture>();
-    texture->load(path, powerOfTwo, pad, bitsPerPixel);
+    texture->load(templateFilePath(folder, key), powerOfTwo, pad, bitsPerPixel);
     Texture* result = texture.get();
     entries.put(key, result);
     owned.push_back(std::move(texture));
