@@ -75,40 +75,11 @@ void Sprite::attachPictures(Texture* normal, Texture* brightPicture, Texture* ma
 }
 
 std::unique_ptr<Sprite> Sprite::clone() const {
-    auto copy = std::make_unique<Sprite>();
-    copy->name = name;
-    copy->visible = visible;
-    copy->x = x;
-    copy->y = y;
-    copy->width = width;
-    copy->height = height;
-    copy->kind = kind;
-    copy->status = status;
-    copy->persistent = persistent;
-    copy->texture = texture;
-    copy->bright = bright;
-    copy->mask = mask;
-    copy->clipX = clipX;
-    copy->clipY = clipY;
-    copy->clipW = clipW;
-    copy->clipH = clipH;
-    copy->color = color;
-    copy->brightColor = brightColor;
-    copy->frame = frame;
-    copy->textSize = textSize;
-    copy->textWeight = textWeight;
-    copy->textColor = textColor;
-    copy->textAlignment = textAlignment;
-    copy->textItalic = textItalic;
-    copy->textUnderline = textUnderline;
-    copy->textOffsetX = textOffsetX;
-    copy->textOffsetY = textOffsetY;
-    copy->textFormatted = textFormatted;
-    copy->guiType = guiType;
-    copy->bitmapFontNormal = bitmapFontNormal;
-    copy->bitmapFontBright = bitmapFontBright;
-    copy->text_ = text_;
-    copy->textCapacity_ = textCapacity_;
+    // Every field is copied, so one added later cannot be forgotten; the two a copy does not
+    // take (its group or link, and its font face) are cleared.
+    auto copy = std::make_unique<Sprite>(*this);
+    copy->guiParameter.clear();
+    copy->textFont_.clear();
     return copy;
 }
 
