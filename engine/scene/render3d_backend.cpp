@@ -91,14 +91,13 @@ private:
     std::unique_ptr<Group3D> model_;
 };
 
-std::vector<Group3D*> modelsOf(const Scene3D& scene, bool visibleOnly) {
-    std::vector<Group3D*> models;
+// Appends the models of the scene's model nodes, in list order.
+void collectModels(const Scene3D& scene, bool visibleOnly, std::vector<Group3D*>& models) {
     for (const auto& node : scene.nodes()) {
         if (node->kind == NODE_GROUP3D && (!visibleOnly || node->visible)) {
             models.push_back(static_cast<ModelNode&>(*node).model());
         }
     }
-    return models;
 }
 
 class Render3DRenderer : public Scene3DRenderer {
@@ -112,8 +111,9 @@ public:
         }
         Bitmap* target = scene.painter() ? scene.painter()->view().bitmap : nullptr;
         int bits = target ? target->bitsPerPixel : 16;
-        painter_.prepare(modelsOf(scene, false), computeBounds, lights, scene.ambient,
-                         scene.fog.get(), bits);
+        std::vector<Group3D*> models;
+        collectModels(scene, false, models);
+        painter_.prepare(models, computeBounds, lights, scene.ambient, scene.fog.get(), bits);
     }
 
     void paint(Scene3D& scene, float seconds) override {
@@ -122,7 +122,8 @@ public:
             return;
         }
         const SceneView& view = scene.painter()->view();
-        Scene3DFrame frame;
+        // Kept between frames so that the node list does not allocate every frame.
+        Scene3DFrame& frame = frame_;
         Camera& camera = scene.camera;
         frame.camera.view = camera.viewMatrix();
         frame.camera.width = camera.viewportWidth();
@@ -136,7 +137,9 @@ public:
         frame.viewHeight = view.height;
         frame.nearClip = scene.frontClip;
         frame.farClip = scene.backClip;
-        frame.nodes = modelsOf(scene, true);
+        frame.nodes.clear();
+        collectModels(scene, true, frame.nodes);
+        frame.provider = nullptr;
         if (scene.zBufferProvider) {
             if (auto* provider =
                     dynamic_cast<Render3DRenderer*>(scene.zBufferProvider->renderer())) {
@@ -159,6 +162,7 @@ public:
 
 private:
     Scene3DPainter painter_;
+    Scene3DFrame frame_;
     int viewWidth_ = 0;
 };
 
