@@ -6,7 +6,9 @@
 namespace qn {
 
 // Channel arithmetic of the two target formats. Colours are held in uint32_t in the target's
-// own format (RGB565 in the low 16 bits, or 0x00RRGGBB).
+// own format (RGB565 in the low 16 bits, or 0x00RRGGBB). The operations run per pixel inside
+// the span loops, so they are always inlined: the many span instantiations would otherwise
+// make the compiler call them out of line.
 template <class Pixel> struct PixelChannels;
 
 template <> struct PixelChannels<std::uint16_t> {
@@ -18,26 +20,28 @@ template <> struct PixelChannels<std::uint16_t> {
     static int green(std::uint32_t c) { return static_cast<int>(c >> 5) & 63; }
     static int blue(std::uint32_t c) { return static_cast<int>(c) & 31; }
     // (a b) >> 5 for red and blue, >> 6 for green.
-    static std::uint32_t modulate(std::uint32_t a, std::uint32_t b) {
+    [[gnu::always_inline]] static std::uint32_t modulate(std::uint32_t a, std::uint32_t b) {
         return pack((red(a) * red(b)) >> 5, (green(a) * green(b)) >> 6, (blue(a) * blue(b)) >> 5);
     }
     // Each channel times k (0..256) >> 8.
-    static std::uint32_t scale(std::uint32_t c, int k) {
+    [[gnu::always_inline]] static std::uint32_t scale(std::uint32_t c, int k) {
         return pack((red(c) * k) >> 8, (green(c) * k) >> 8, (blue(c) * k) >> 8);
     }
     // a + ((b - a) f) >> 8 per channel, f in 0..256.
-    static std::uint32_t blend(std::uint32_t a, std::uint32_t b, int f) {
+    [[gnu::always_inline]] static std::uint32_t blend(std::uint32_t a, std::uint32_t b, int f) {
         return pack(red(a) + (((red(b) - red(a)) * f) >> 8),
                     green(a) + (((green(b) - green(a)) * f) >> 8),
                     blue(a) + (((blue(b) - blue(a)) * f) >> 8));
     }
     // Addition clamped at 31, 63, 31.
-    static std::uint32_t addSaturated(std::uint32_t a, std::uint32_t b) {
+    [[gnu::always_inline]] static std::uint32_t addSaturated(std::uint32_t a, std::uint32_t b) {
         int r = red(a) + red(b), g = green(a) + green(b), bl = blue(a) + blue(b);
         return pack(r > 31 ? 31 : r, g > 63 ? 63 : g, bl > 31 ? 31 : bl);
     }
     // Mask opacity 2 (R5 + G6 + B5): 0..250.
-    static int maskAlpha(std::uint32_t m) { return 2 * (red(m) + green(m) + blue(m)); }
+    [[gnu::always_inline]] static int maskAlpha(std::uint32_t m) {
+        return 2 * (red(m) + green(m) + blue(m));
+    }
 };
 
 template <> struct PixelChannels<std::uint32_t> {
@@ -48,25 +52,27 @@ template <> struct PixelChannels<std::uint32_t> {
     static int red(std::uint32_t c) { return static_cast<int>(c >> 16) & 255; }
     static int green(std::uint32_t c) { return static_cast<int>(c >> 8) & 255; }
     static int blue(std::uint32_t c) { return static_cast<int>(c) & 255; }
-    static std::uint32_t modulate(std::uint32_t a, std::uint32_t b) {
+    [[gnu::always_inline]] static std::uint32_t modulate(std::uint32_t a, std::uint32_t b) {
         return pack((red(a) * red(b)) >> 8, (green(a) * green(b)) >> 8, (blue(a) * blue(b)) >> 8);
     }
-    static std::uint32_t scale(std::uint32_t c, int k) {
+    [[gnu::always_inline]] static std::uint32_t scale(std::uint32_t c, int k) {
         return pack((red(c) * k) >> 8, (green(c) * k) >> 8, (blue(c) * k) >> 8);
     }
-    static std::uint32_t blend(std::uint32_t a, std::uint32_t b, int f) {
+    [[gnu::always_inline]] static std::uint32_t blend(std::uint32_t a, std::uint32_t b, int f) {
         return pack(red(a) + (((red(b) - red(a)) * f) >> 8),
                     green(a) + (((green(b) - green(a)) * f) >> 8),
                     blue(a) + (((blue(b) - blue(a)) * f) >> 8));
     }
     // The packed approximation: red and green lose their lowest bit; an overflowing channel
     // becomes 0xFF. The carry out of red is dropped so that pixels stay 0x00RRGGBB.
-    static std::uint32_t addSaturated(std::uint32_t a, std::uint32_t b) {
+    [[gnu::always_inline]] static std::uint32_t addSaturated(std::uint32_t a, std::uint32_t b) {
         std::uint32_t s = (a & 0x00FEFEFFu) + (b & 0x00FEFEFFu);
         std::uint32_t k = s & 0x01010100u;
         return (s | (k - (k >> 8))) & 0x00FFFFFFu;
     }
-    static int maskAlpha(std::uint32_t m) { return (red(m) + green(m) + blue(m)) / 3; }
+    [[gnu::always_inline]] static int maskAlpha(std::uint32_t m) {
+        return (red(m) + green(m) + blue(m)) / 3;
+    }
 };
 
 } // namespace qn

@@ -25,14 +25,18 @@ struct MaterialState {
     int shininess = 0;
     std::uint32_t second = 0;
     int textureStrength = 255;
-    const void* texels = nullptr;  // nullptr: every fetch is the base colour
+    // The colour fetch of a mask without a texture: the base colour at index 0 (texelIndexMask
+    // 0), so that a masked span fetches its colour without asking whether there is a texture.
+    const void* texels = nullptr; // nullptr: every fetch is the base colour
+    std::uint32_t texelIndexMask = ~0u;
+    std::uint16_t base16 = 0;
+    std::uint32_t base32 = 0;
     const void* opacity = nullptr; // nullptr: no mask
-    std::uint32_t widthMask = 0, heightMask = 0;
+    std::uint32_t widthMask = 0;
     int rowShift = 0;
-    // Row part of the texel index in one step: ((v >> 16) & heightMask) << rowShift equals
-    // (v >> rowDownShift) & rowMask.
-    int rowDownShift = 16;
-    std::uint32_t rowMask = 0;
+    // Row part of the texel index: ((v >> 16) & heightMask) << rowShift equals
+    // ((v << rowShift) >> 16) & rowMask when v << rowShift is taken in 64 bits.
+    std::uint64_t rowMask = 0;
     std::uint32_t key = 0;
     bool maskBlend = false;
     bool textured = false;
@@ -41,9 +45,6 @@ struct MaterialState {
     int reflectionRowShift = 0;
     int reflectionStrength = 255;
 };
-
-MaterialState material_; // the per-face state block shared by both fillers (single thread)
-const void* materialLoadedBy = nullptr; // the rasteriser whose material material_ holds
 
 // Shift of a row of `rowPixels` when it is a power of two at least `width`; -1 otherwise.
 int rowShiftFor(const TexelImage& t) {
@@ -72,12 +73,11 @@ struct FaceColors {
     std::uint32_t flatColor = 0;
     std::uint32_t fogColor = 0;
     bool fog = false;
-    bool fast = false;
     int flatIndex = 0;
 };
 
-// Everything one span needs, copied into locals so that the pixel and depth stores cannot be
-// taken to alias it.
+// Everything one span needs; the span functions read it into locals so that the pixel and
+// depth stores cannot be taken to alias it.
 struct SpanContext {
     MaterialState m;
     FaceColors face;
@@ -88,8 +88,9 @@ struct SpanContext {
     int xPitch = 2;
 };
 
-// Texturing of a span: none, a texture without mask, or a mask (with or without texture).
-enum { TEX_NONE, TEX_PLAIN, TEX_MASKED };
+// What a span does with the texture and the opacity map: nothing (every texel is the base
+// colour), a texture fetch, or a mask that only keys pixels out, or keys out and blends.
+enum { TEX_NONE, TEX_PLAIN, TEX_KEYED, TEX_BLENDED };
 
 // A pseudo detail level for spans that lie wholly beyond the fog: every pixel is the fog colour.
 constexpr int LEVEL_FOG_ONLY = 0;
@@ -103,127 +104,130 @@ struct SpanFunctions {
     SpanFunction solid = nullptr;
 };
 
+// The per-face state block shared by both fillers (single thread): the loaded material, the
+// frame's fog and light tables, and the span functions chosen for them. It is rebuilt whenever
+// the face's material, the rasteriser or its frame changes, so a face only adds its own colours.
+SpanContext spans_;
+SpanFunctions spanFunctions_;
+const void* materialLoadedBy = nullptr; // the rasteriser whose material spans_ holds
+
 template <class P> struct Filler {
     using C = PixelChannels<P>;
 
-    static P texelAt(const void* map, std::uint32_t index) {
-        return static_cast<const P*>(map)[index];
-    }
-
-    // Level 1, textured, no fog: texel, key test, mask blend, write.
-    // Invariant: at the top of the loop z, u, v belong to pixel i and `pixel` points at it.
-    static std::uint64_t fast(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth,
+    // One span of one shading: LEVEL (or LEVEL_FOG_ONLY), fog per pixel or not, the texture
+    // use TEX, light looked up per pixel (LIT) or the face's flat light, and the material's
+    // transparency blend (BLEND). Everything the template fixes is decided once per face, so
+    // the loop carries only the interpolants its shading reads.
+    // Invariant: at the top of the loop z, s, t, u and the row coordinate belong to pixel i,
+    // and `pixel` points at it.
+    template <int LEVEL, bool FOG, int TEX, bool LIT, bool BLEND>
+    static std::uint64_t span(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth,
                               int count, const std::uint32_t* a, const std::uint32_t* dx) {
-        const MaterialState m = ctx.m;
+        constexpr bool TEXTURED = TEX != TEX_NONE;
+        constexpr bool MASKED = TEX == TEX_KEYED || TEX == TEX_BLENDED;
+        const MaterialState& m = ctx.m;
         const int xPitch = ctx.xPitch;
-        std::uint32_t z = a[IZ], u = a[IU], v = a[IV];
-        const std::uint32_t dz = dx[IZ], du = dx[IU], dv = dx[IV];
-        std::uint64_t written = 0;
-        for (int i = 0; i < count; ++i, pixel += xPitch, z += dz, u += du, v += dv) {
-            const std::uint32_t index =
-                ((u >> 16) & m.widthMask) + ((v >> m.rowDownShift) & m.rowMask);
-            const std::uint32_t mask = m.opacity ? texelAt(m.opacity, index) : C::OPAQUE_MASK;
-            if (z >= depth[i] || (m.opacity && mask == m.key))
-                continue;
-            std::uint32_t color = m.texels ? texelAt(m.texels, index) : m.base;
-            P* dst = reinterpret_cast<P*>(pixel);
-            if (m.maskBlend && mask != C::OPAQUE_MASK)
-                color = C::blend(*dst, color, C::maskAlpha(mask));
-            *dst = static_cast<P>(color);
-            depth[i] = z;
-            ++written;
-        }
-        return written;
-    }
-
-    // The general path for one detail level, with or without fog.
-    // Invariant: at the top of the loop z, s, t, u, v belong to pixel i and `pixel` points at it.
-    template <int LEVEL, bool FOG, int TEX>
-    static std::uint64_t general(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth,
-                                 int count, const std::uint32_t* a, const std::uint32_t* dx) {
-        const MaterialState m = ctx.m;
-        const FaceColors face = ctx.face;
+        const P* const texels = static_cast<const P*>(m.texels);
+        const P* const opacity = static_cast<const P*>(m.opacity);
+        const std::uint32_t texelIndexMask = m.texelIndexMask;
+        const std::uint32_t widthMask = m.widthMask;
+        const std::uint64_t rowMask = m.rowMask;
+        const std::uint32_t key = m.key;
+        const std::uint32_t base = m.base;
+        const int transparency = m.transparency;
+        const int shininess = m.shininess;
+        const std::uint32_t fogColor = ctx.face.fogColor;
         const int front = ctx.fog.front, back = ctx.fog.back, fogFactor = ctx.fogFactor;
         const std::uint32_t* const diffuse = ctx.diffuse;
         const std::uint32_t* const specular = ctx.specular;
-        const int xPitch = ctx.xPitch;
-        std::uint32_t z = a[IZ], s = a[IS], t = a[IT], u = a[IU], v = a[IV];
-        const std::uint32_t dz = dx[IZ], ds = dx[IS], dt = dx[IT], du = dx[IU], dv = dx[IV];
-        const bool lightPerPixel = !m.flat && LEVEL >= 2 && LEVEL != 4;
+        // A flat face has one light entry for all its pixels.
+        const std::uint32_t flatLight = diffuse[ctx.face.flatIndex];
+        const std::uint32_t flatSpecular = specular[ctx.face.flatIndex];
+        const std::uint32_t flatShine = C::scale(flatSpecular, shininess);
+        const std::uint32_t flatColor = ctx.face.flatColor;
+
+        std::uint32_t z = a[IZ], s = a[IS], t = a[IT], u = a[IU];
+        const std::uint32_t dz = dx[IZ], ds = dx[IS], dt = dx[IT], du = dx[IU];
+        // 64 bits keep every bit of v that the mask can select, whatever the row shift.
+        std::uint64_t row = std::uint64_t{a[IV]} << m.rowShift;
+        const std::uint64_t drow = std::uint64_t{dx[IV]} << m.rowShift;
         std::uint64_t written = 0;
-        for (int i = 0; i < count; ++i, pixel += xPitch, z += dz, s += ds, t += dt) {
-            std::uint32_t texel = m.base;
+        // The shading leaves the interpolants it does not read dead, and the compiler drops
+        // their steps.
+        for (int i = 0; i < count;
+             ++i, pixel += xPitch, z += dz, s += ds, t += dt, u += du, row += drow) {
+            if (z >= depth[i])
+                continue;
+            std::uint32_t texel = base;
             std::uint32_t mask = C::OPAQUE_MASK;
-            if constexpr (TEX != TEX_NONE) {
+            if constexpr (TEXTURED) {
                 const std::uint32_t index =
-                    ((u >> 16) & m.widthMask) + ((v >> m.rowDownShift) & m.rowMask);
-                u += du;
-                v += dv;
-                if constexpr (TEX == TEX_MASKED) {
-                    mask = texelAt(m.opacity, index);
-                    if (m.texels)
-                        texel = texelAt(m.texels, index);
-                } else {
-                    if (z >= depth[i])
+                    ((u >> 16) & widthMask) + static_cast<std::uint32_t>((row >> 16) & rowMask);
+                if constexpr (MASKED) {
+                    mask = opacity[index];
+                    if (mask == key)
                         continue;
-                    texel = texelAt(m.texels, index);
+                    if constexpr (LEVEL != LEVEL_FOG_ONLY)
+                        texel = texels[index & texelIndexMask];
+                } else if constexpr (LEVEL != LEVEL_FOG_ONLY) {
+                    texel = texels[index];
                 }
             }
-            if (z >= depth[i] || (TEX == TEX_MASKED && mask == m.key))
-                continue;
-            P* dst = reinterpret_cast<P*>(pixel);
-            const std::uint32_t old = *dst;
-            int index = face.flatIndex;
-            if (lightPerPixel)
-                index = static_cast<int>(((s >> 18) & 63) + ((t >> 12) & (63 << 6)));
+            P* const dst = reinterpret_cast<P*>(pixel);
+            std::uint32_t old = 0;
+            if constexpr (BLEND || TEX == TEX_BLENDED)
+                old = *dst;
+            std::uint32_t L = flatLight, S = flatSpecular;
+            if constexpr (LIT) {
+                const std::uint32_t light = ((s >> 18) & 63) + ((t >> 12) & (63 << 6));
+                L = diffuse[light];
+                if constexpr (LEVEL == 3 || LEVEL == 5)
+                    S = specular[light];
+            }
             std::uint32_t color;
             if constexpr (LEVEL == LEVEL_FOG_ONLY) {
-                color = face.fogColor; // the whole span lies beyond the fog's back distance
+                color = fogColor; // the whole span lies beyond the fog's back distance
             } else if constexpr (LEVEL == 1) {
                 color = texel;
             } else if constexpr (LEVEL == 2) {
-                const std::uint32_t L = diffuse[index];
-                color = TEX != TEX_NONE ? C::modulate(L, texel)
-                                        : (m.flat ? face.flatColor : C::modulate(m.base, L));
+                color = TEXTURED ? C::modulate(L, texel) : (LIT ? C::modulate(base, L) : flatColor);
             } else if constexpr (LEVEL == 3) {
-                const std::uint32_t L = diffuse[index];
-                std::uint32_t b = m.flat ? face.flatColor : C::modulate(m.base, L);
-                if constexpr (TEX != TEX_NONE)
-                    b = C::modulate(L, texel);
-                if (m.transparency > 0)
-                    b = C::blend(b, old, m.transparency);
-                color = C::addSaturated(b, C::scale(specular[index], m.shininess));
+                std::uint32_t b =
+                    TEXTURED ? C::modulate(L, texel) : (LIT ? C::modulate(base, L) : flatColor);
+                if constexpr (BLEND)
+                    b = C::blend(b, old, transparency);
+                color = C::addSaturated(b, LIT ? C::scale(S, shininess) : flatShine);
             } else if constexpr (LEVEL == 4) {
-                color = m.transparency > 0 ? C::blend(texel, old, m.transparency) : texel;
+                color = BLEND ? C::blend(texel, old, transparency) : texel;
             } else {
-                const std::uint32_t L = diffuse[index];
-                std::uint32_t b = m.flat ? face.flatColor : C::modulate(m.base, L);
-                if constexpr (TEX != TEX_NONE)
+                std::uint32_t b = LIT ? C::modulate(base, L) : flatColor;
+                if constexpr (TEXTURED)
                     b = C::blend(b, C::modulate(L, texel), m.textureStrength);
-                if (m.second != 0)
+                if (m.second != 0) // level 5 only: rare enough to test per pixel
                     b = C::addSaturated(b, m.second);
-                if (m.transparency > 0)
-                    b = C::blend(b, old, m.transparency);
-                std::uint32_t spec = specular[index];
-                if (m.reflection) {
-                    const std::uint32_t r = texelAt(
-                        m.reflection, ((s >> 16) & m.reflectionMask) +
-                                          (((t >> 16) & m.reflectionMask) << m.reflectionRowShift));
-                    spec = C::blend(spec, C::addSaturated(spec, r), m.reflectionStrength);
+                if constexpr (BLEND)
+                    b = C::blend(b, old, transparency);
+                if (LIT && m.reflection) {
+                    const std::uint32_t r = static_cast<const P*>(
+                        m.reflection)[((s >> 16) & m.reflectionMask) +
+                                      (((t >> 16) & m.reflectionMask) << m.reflectionRowShift)];
+                    S = C::blend(S, C::addSaturated(S, r), m.reflectionStrength);
                 }
-                color = C::addSaturated(b, C::scale(spec, m.shininess));
+                color = C::addSaturated(b, C::scale(S, shininess));
             }
             if constexpr (FOG) {
                 const int f = static_cast<int>(z >> 16);
                 if (f > front) {
                     if (f <= back)
-                        color = C::blend(face.fogColor, color, ((back - f) * fogFactor) >> 8);
+                        color = C::blend(fogColor, color, ((back - f) * fogFactor) >> 8);
                     else
-                        color = face.fogColor;
+                        color = fogColor;
                 }
             }
-            if (TEX == TEX_MASKED && m.maskBlend && mask != C::OPAQUE_MASK)
-                color = C::blend(old, color, C::maskAlpha(mask));
+            if constexpr (TEX == TEX_BLENDED) {
+                if (mask != C::OPAQUE_MASK)
+                    color = C::blend(old, color, C::maskAlpha(mask));
+            }
             *dst = static_cast<P>(color);
             depth[i] = z;
             ++written;
@@ -231,39 +235,66 @@ template <class P> struct Filler {
         return written;
     }
 
-    template <bool FOG, int TEX> static SpanFunction byLevel(int level) {
-        switch (level) {
+    template <bool FOG, int TEX> static SpanFunction byLevel(const MaterialState& m) {
+        // Flat and transparency are loaded only for the levels that use them.
+        const bool lit = !m.flat;
+        const bool blend = m.transparency > 0;
+        switch (m.level) {
         case 1:
-            return &general<1, FOG, TEX>;
+            return &span<1, FOG, TEX, false, false>;
         case 2:
-            return &general<2, FOG, TEX>;
+            return lit ? &span<2, FOG, TEX, true, false> : &span<2, FOG, TEX, false, false>;
         case 3:
-            return &general<3, FOG, TEX>;
+            if (lit)
+                return blend ? &span<3, FOG, TEX, true, true> : &span<3, FOG, TEX, true, false>;
+            return blend ? &span<3, FOG, TEX, false, true> : &span<3, FOG, TEX, false, false>;
         case 4:
-            return &general<4, FOG, TEX>;
+            return blend ? &span<4, FOG, TEX, false, true> : &span<4, FOG, TEX, false, false>;
         default:
-            return &general<5, FOG, TEX>;
+            if (lit)
+                return blend ? &span<5, FOG, TEX, true, true> : &span<5, FOG, TEX, true, false>;
+            return blend ? &span<5, FOG, TEX, false, true> : &span<5, FOG, TEX, false, false>;
         }
     }
 
-    static SpanFunction choose(const MaterialState& m, const FaceColors& face, bool fog) {
-        if (face.fast)
-            return &fast;
+    static int texUse(const MaterialState& m) {
         if (!m.textured)
-            return fog ? byLevel<true, TEX_NONE>(m.level) : byLevel<false, TEX_NONE>(m.level);
+            return TEX_NONE;
         if (m.opacity == nullptr)
-            return fog ? byLevel<true, TEX_PLAIN>(m.level) : byLevel<false, TEX_PLAIN>(m.level);
-        return fog ? byLevel<true, TEX_MASKED>(m.level) : byLevel<false, TEX_MASKED>(m.level);
+            return TEX_PLAIN;
+        return m.maskBlend ? TEX_BLENDED : TEX_KEYED;
     }
 
-    // The fillers of one face: with fog, for spans wholly in front of the fog, and for spans
-    // wholly beyond it (only the mask still matters there).
-    static SpanFunctions chooseAll(const MaterialState& m, const FaceColors& face) {
+    template <bool FOG> static SpanFunction choose(const MaterialState& m) {
+        switch (texUse(m)) {
+        case TEX_NONE:
+            return byLevel<FOG, TEX_NONE>(m);
+        case TEX_PLAIN:
+            return byLevel<FOG, TEX_PLAIN>(m);
+        case TEX_KEYED:
+            return byLevel<FOG, TEX_KEYED>(m);
+        default:
+            return byLevel<FOG, TEX_BLENDED>(m);
+        }
+    }
+
+    // The fillers of a material: with fog, for spans wholly in front of the fog, and for spans
+    // wholly beyond it (only the mask still matters there). Level 1 textured without fog is the
+    // fast path: its span reads no light and no fog.
+    static SpanFunctions chooseAll(const MaterialState& m) {
         SpanFunctions f;
-        f.fogged = choose(m, face, face.fog);
-        f.clear = choose(m, face, false);
-        f.solid = m.opacity != nullptr ? &general<LEVEL_FOG_ONLY, false, TEX_MASKED>
-                                       : &general<LEVEL_FOG_ONLY, false, TEX_NONE>;
+        f.fogged = choose<true>(m);
+        f.clear = choose<false>(m);
+        switch (texUse(m)) {
+        case TEX_KEYED:
+            f.solid = &span<LEVEL_FOG_ONLY, false, TEX_KEYED, false, false>;
+            break;
+        case TEX_BLENDED:
+            f.solid = &span<LEVEL_FOG_ONLY, false, TEX_BLENDED, false, false>;
+            break;
+        default:
+            f.solid = &span<LEVEL_FOG_ONLY, false, TEX_NONE, false, false>;
+        }
         return f;
     }
 };
@@ -291,6 +322,7 @@ void TriangleRasterizer::setTarget(const RasterTarget& target, int viewWidth, in
     clipHeight_ = std::max(0, std::min(viewHeight, target.height));
     if (target.base == nullptr)
         clipWidth_ = clipHeight_ = 0;
+    current_ = nullptr; // the loaded state holds the old target's pitch
 }
 
 void TriangleRasterizer::prepareFog(const Fog3D* fog) {
@@ -301,6 +333,7 @@ void TriangleRasterizer::prepareFog(const Fog3D* fog) {
         // A fog without depth range switches from clear to full at its front distance.
         fogFactor_ = range > 0 ? 65536 / range : 0;
     }
+    current_ = nullptr; // the loaded state holds the old fog
 }
 
 void TriangleRasterizer::beginFrame(const LightTables* lights, DepthBuffer* depth,
@@ -320,7 +353,7 @@ void TriangleRasterizer::beginFrame(const LightTables* lights, DepthBuffer* dept
 void TriangleRasterizer::loadMaterial(const Material3D& material) {
     current_ = &material;
     materialLoadedBy = this;
-    MaterialState& m = material_;
+    MaterialState& m = spans_.m;
     m = MaterialState{};
     const int bpp = target_.bitsPerPixel == 16 ? 16 : 32;
     m.level = std::clamp(material.detailLevel, 1, 5);
@@ -353,12 +386,17 @@ void TriangleRasterizer::loadMaterial(const Material3D& material) {
     if (hasTexture || hasOpacity) {
         m.textured = true;
         m.widthMask = static_cast<std::uint32_t>(dims.width - 1);
-        m.heightMask = static_cast<std::uint32_t>(dims.height - 1);
         m.rowShift = hasTexture ? texShift : opaShift;
-        m.rowDownShift = 16 - m.rowShift;
-        m.rowMask = m.heightMask << m.rowShift;
-        m.texels = hasTexture ? tex.pixels : nullptr;
+        m.rowMask = static_cast<std::uint64_t>(dims.height - 1) << m.rowShift;
         m.opacity = hasOpacity ? opa.pixels : nullptr;
+        if (hasTexture) {
+            m.texels = tex.pixels;
+        } else {
+            m.base16 = static_cast<std::uint16_t>(m.base);
+            m.base32 = m.base;
+            m.texels = bpp == 16 ? static_cast<const void*>(&m.base16) : &m.base32;
+            m.texelIndexMask = 0;
+        }
     }
     m.key = nativeColor(material.keyColor, bpp);
     m.maskBlend = hasOpacity && material.opacityMode == 0;
@@ -373,6 +411,14 @@ void TriangleRasterizer::loadMaterial(const Material3D& material) {
             m.reflectionStrength = std::clamp(material.reflectionStrength, 0, 255);
         }
     }
+    spans_.fog = fog_;
+    spans_.fogFactor = fogFactor_;
+    spans_.face.fogColor = nativeColor(fog_.color, bpp);
+    spans_.diffuse = lights_->diffuse.data();
+    spans_.specular = lights_->specular.data();
+    spans_.xPitch = target_.xPitch;
+    spanFunctions_ =
+        bpp == 16 ? Filler<std::uint16_t>::chooseAll(m) : Filler<std::uint32_t>::chooseAll(m);
 }
 
 void TriangleRasterizer::drawLine(const Vertex3D& a, const Vertex3D& b, std::uint32_t color,
@@ -508,30 +554,21 @@ void TriangleRasterizer::drawFace(const Face3D& face) {
             al1[i] = A[1][i];
     }
 
-    FaceColors colors;
-    const bool is16 = target_.bitsPerPixel == 16;
-    const MaterialState& m = material_;
+    const MaterialState& m = spans_.m;
+    FaceColors& colors = spans_.face;
     colors.fog = hasFog_ && mesh->environmentEnabled;
-    colors.fogColor = nativeColor(fog_.color, is16 ? 16 : 32);
-    colors.fast = m.level == 1 && m.textured && !colors.fog;
+    colors.flatIndex = 0;
+    colors.flatColor = 0;
     if (m.flat && m.level != 1) {
         int index = ((face.lt * 31) >> 11) * 64 + ((face.ls * 31) >> 11) + 2080;
         colors.flatIndex = std::clamp(index, 0, 16383);
         std::uint32_t L = lights_->diffuse[static_cast<std::size_t>(colors.flatIndex)];
-        colors.flatColor = is16 ? PixelChannels<std::uint16_t>::modulate(m.base, L)
-                                : PixelChannels<std::uint32_t>::modulate(m.base, L);
+        colors.flatColor = target_.bitsPerPixel == 16
+                               ? PixelChannels<std::uint16_t>::modulate(m.base, L)
+                               : PixelChannels<std::uint32_t>::modulate(m.base, L);
     }
-
-    SpanContext context;
-    context.m = material_;
-    context.face = colors;
-    context.fog = fog_;
-    context.fogFactor = fogFactor_;
-    context.diffuse = lights_->diffuse.data();
-    context.specular = lights_->specular.data();
-    context.xPitch = target_.xPitch;
-    const SpanFunctions spanFunctions = is16 ? Filler<std::uint16_t>::chooseAll(material_, colors)
-                                             : Filler<std::uint32_t>::chooseAll(material_, colors);
+    const SpanContext& context = spans_;
+    const SpanFunctions& spanFunctions = spanFunctions_;
     // Depths (16.16) from which a pixel is fogged, and from which it is all fog colour.
     const std::int64_t fogFrom = (static_cast<std::int64_t>(fog_.front) + 1) << 16;
     const std::int64_t fogFull = (static_cast<std::int64_t>(std::max(fog_.front, fog_.back)) + 1)
