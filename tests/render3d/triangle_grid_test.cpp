@@ -60,6 +60,24 @@ TEST(TriangleGrid, FlatSquare) {
     EXPECT_FLOAT_EQ(m.x, 7.0f); // untouched without a hit
 }
 
+// The highest surface lies exactly at the grid's top; rounding in the projection must not
+// lift it out of the downward search.
+TEST(TriangleGrid, SurfaceAtTheTopOfTheGridIsFound) {
+    Group3D g;
+    square(g, L"water", 0, 10, 0.5f);
+    Object3D* bank = square(g, L"bank", 3, 7, 1.5f);
+    TriangleGrid grid;
+    grid.build(g, nullptr, nullptr, 8, 1, 8);
+    int found = 0;
+    for (float x = 3.05f; x < 7.0f; x += 0.37f) {
+        for (float z = 3.05f; z < 7.0f; z += 0.41f) {
+            Vector3D p{x, 0, z}, n;
+            found += grid.groundBelow(p, n) == bank && p.y == 1.5f;
+        }
+    }
+    EXPECT_EQ(found, 11 * 10);
+}
+
 TEST(TriangleGrid, StackedSurfacesGiveTheHighest) {
     Group3D g;
     square(g, L"low", 0, 10, 1);
