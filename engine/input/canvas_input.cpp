@@ -23,31 +23,40 @@ void Canvas::onKey(int message, int keyCode) {
     keyState_ = applyKey(keyState_, code, down, buttons);
 }
 
-Sprite* Canvas::hitTest(int x, int y) {
-    pressedComponent_ = nullptr;
-    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
-        Scene& scene = **it;
-        if (scene.kind != SCENE_SPRITE || !scene.visible) {
+namespace {
+
+// The sprite scene on top, which alone receives taps; none when no sprite scene is visible.
+Scene* topVisibleSpriteScene(const std::vector<std::unique_ptr<Scene>>& scenes) {
+    for (auto it = scenes.rbegin(); it != scenes.rend(); ++it) {
+        if ((*it)->kind == SCENE_SPRITE && (*it)->visible) {
+            return it->get();
+        }
+    }
+    return nullptr;
+}
+
+// The topmost visible GUI sprite of the scene containing (x, y), edges included.
+Sprite* guiSpriteAt(const Scene& scene, int x, int y) {
+    int px = x - scene.x;
+    int py = y - scene.y;
+    const auto& nodes = scene.nodes();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        Node& n = **it;
+        if (!n.visible || n.kind != NODE_SPRITE || static_cast<Sprite&>(n).guiType == GUI_NONE) {
             continue;
         }
-        // Only the top visible sprite scene is asked.
-        int px = x - scene.x;
-        int py = y - scene.y;
-        const auto& nodes = scene.nodes();
-        for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
-            Node& n = **node;
-            if (!n.visible || n.kind != NODE_SPRITE) {
-                continue;
-            }
-            auto& sprite = static_cast<Sprite&>(n);
-            if (sprite.guiType != GUI_NONE && px >= n.x && px <= n.x + n.width && py >= n.y &&
-                py <= n.y + n.height) {
-                pressedComponent_ = &sprite;
-                break;
-            }
+        if (px >= n.x && px <= n.x + n.width && py >= n.y && py <= n.y + n.height) {
+            return &static_cast<Sprite&>(n);
         }
-        break;
     }
+    return nullptr;
+}
+
+} // namespace
+
+Sprite* Canvas::hitTest(int x, int y) {
+    Scene* scene = topVisibleSpriteScene(scenes_);
+    pressedComponent_ = scene ? guiSpriteAt(*scene, x, y) : nullptr;
     return pressedComponent_;
 }
 
