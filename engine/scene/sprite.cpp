@@ -110,38 +110,36 @@ void Sprite::draw(Bitmap& target, int x, int y, float seconds, uint32_t frameCou
         if (pic && pic->empty()) {
             pic = nullptr;
         }
-        if (!pic || !pic->transparent) {
-            Bitmap* maskBitmap = mask ? mask->currentBitmap() : nullptr;
-            if (maskBitmap) {
-                // Mask black where the sprite is opaque: AND clears those pixels, and the
-                // picture, black where transparent, is then XORed in.
-                combine(target, *maskBitmap, x, y, w, h, clipX, clipY, clipW, clipH, ROP_SRCAND);
-                if (pic) {
-                    combine(target, *pic, x, y, w, h, clipX, clipY, clipW, clipH, ROP_SRCINVERT);
-                }
-            } else if (pic) {
-                if (pic->bitsPerPixel != target.bitsPerPixel) {
-                    combine(target, *pic, x, y, w, h, clipX, clipY, clipW, clipH, ROP_SRCCOPY);
-                } else if (sameSize) {
-                    copyRect(target, *pic, x, y, clipX, clipY, clipW, clipH, NO_KEY);
-                } else if (w > 0 && h > 0 && clipW > 0 && clipH > 0) {
-                    copyScaled(target, *pic, x, y, w, h, clipX, clipY, clipW, clipH, NO_KEY);
-                }
+        Bitmap* maskBitmap = mask ? mask->currentBitmap() : nullptr;
+        if (maskBitmap && (!pic || !pic->transparent)) {
+            // Mask black where the sprite is opaque: AND clears those pixels, and the
+            // picture, black where transparent, is then XORed in.
+            combine(target, *maskBitmap, x, y, w, h, clipX, clipY, clipW, clipH, ROP_SRCAND);
+            if (pic) {
+                combine(target, *pic, x, y, w, h, clipX, clipY, clipW, clipH, ROP_SRCINVERT);
             }
-        } else if (pic->bitsPerPixel == target.bitsPerPixel) {
-            if (sameSize) {
-                copyRect(target, *pic, x, y, clipX, clipY, clipW, clipH, pic->keyColour);
-            } else if (w > 0 && h > 0 && clipW > 0 && clipH > 0) {
-                copyScaled(target, *pic, x, y, w, h, clipX, clipY, clipW, clipH, pic->keyColour);
-            }
-        } else {
-            combine(target, *pic, x, y, w, h, clipX, clipY, clipW, clipH, ROP_SRCCOPY);
+        } else if (pic) {
+            // A picture with its own transparency flag leaves its key colour out; the mask is
+            // not used then.
+            copyPicture(target, *pic, x, y, sameSize, pic->transparent ? pic->keyColour : NO_KEY);
         }
     }
     if (frame != -1 && w + 2 > 0 && h + 2 > 0) {
         drawRect(target, static_cast<uint32_t>(frame), x - 1, y - 1, w + 2, h + 2, false);
     }
     drawLabel(target, x, y);
+}
+
+void Sprite::copyPicture(Bitmap& target, Bitmap& pic, int x, int y, bool sameSize,
+                         uint32_t key) const {
+    if (pic.bitsPerPixel != target.bitsPerPixel) {
+        // Different depths go through the converting copy (no key colour there).
+        combine(target, pic, x, y, width, height, clipX, clipY, clipW, clipH, ROP_SRCCOPY);
+    } else if (sameSize) {
+        copyRect(target, pic, x, y, clipX, clipY, clipW, clipH, key);
+    } else if (width > 0 && height > 0 && clipW > 0 && clipH > 0) {
+        copyScaled(target, pic, x, y, width, height, clipX, clipY, clipW, clipH, key);
+    }
 }
 
 void Sprite::drawLabel(Bitmap& target, int x, int y) {

@@ -72,6 +72,9 @@ public:
     void draw(Bitmap& target, int x, int y, float seconds, uint32_t frameCounter);
 
 private:
+    // The picture's clip rectangle onto (x, y): unscaled when sameSize, else stretched to the
+    // sprite's size, leaving out key (NO_KEY: nothing).
+    void copyPicture(Bitmap& target, Bitmap& pic, int x, int y, bool sameSize, uint32_t key) const;
     void drawLabel(Bitmap& target, int x, int y);
 
     std::wstring text_;
