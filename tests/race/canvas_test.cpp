@@ -1,0 +1,395 @@
+// tests/race/canvas_test.cpp - race settings, window size, loading bar and whole races on a
+// small course (set-up, finish, exercise run, key commands, buttons, photo mode)
+#include "race/canvas/game_canvas.h"
+
+#include <cmath>
+
+#include "engine/scene/camera.h"
+#include "engine/scene/group2d.h"
+#include "engine/scene/scene3d.h"
+#include "engine/scene/sprite.h"
+#include "platform/properties/properties.h"
+#include "race/canvas/progress_display.h"
+#include "race/canvas/race_host.h"
+#include "race/kayak/racer.h"
+#include "tests/race/track_course_fixture.h"
+#include "tools/course_content/course_content.h"
+#include "tools/writers/wav_writer.h"
+
+namespace qn {
+namespace {
+
+struct SettingsCase {
+    const wchar_t* text;
+    RaceSettings expected;
+};
+
+TEST(RaceSettings, OrientationIsTheGroupIndexAndBadValuesCountAsZero) {
+    const SettingsCase cases[] = {
+        {L"", {false, false, 0, 0}},
+        {L"orientation=selected:0\nwindowSize=selected:1\n", {false, false, 0, 1}},
+        {L"orientation=selected:1\nwindowSize=selected:2\n", {false, false, 1, 2}},
+        {L"orientation=selected:2\n", {false, false, 2, 0}},
+        {L"orientation=selected:-1\nwindowSize=selected:-1\n", {false, false, 0, 0}},
+        {L"orientation=selected:3\nwindowSize=selected:3\n", {false, false, 0, 0}},
+        {L"chkGAPIVideo=status:1\nchkGAPIButton=status:0\n", {true, false, 0, 0}},
+        {L"chkGAPIVideo=status:0\nchkGAPIButton=status:2\n", {false, true, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        Properties p;
+        std::wstring text = c.text;
+        size_t start = 0;
+        while (start < text.size()) {
+            const size_t end = text.find(L'\n', start);
+            const std::wstring line = text.substr(start, end - start);
+            const size_t eq = line.find(L'=');
+            p.setProperty(line.substr(0, eq), line.substr(eq + 1));
+            start = end + 1;
+        }
+        const RaceSettings s = readRaceSettings(p);
+        EXPECT_EQ(s.gameDisplay, c.expected.gameDisplay) << c.text;
+        EXPECT_EQ(s.gameInput, c.expected.gameInput) << c.text;
+        EXPECT_EQ(s.orientation, c.expected.orientation) << c.text;
+        EXPECT_EQ(s.windowSize, c.expected.windowSize) << c.text;
+    }
+}
+
+TEST(RaceWindow, InsetsByEighths) {
+    EXPECT_EQ(raceWindowRect(0, 0, 240, 320, 0), (Rect{0, 0, 240, 320}));
+    const Rect one = raceWindowRect(0, 0, 240, 320, 1);
+    EXPECT_EQ(one, (Rect{30, 40, 210, 280}));
+    EXPECT_EQ(one.width(), 180);
+    EXPECT_EQ(one.height(), 240);
+    EXPECT_EQ(raceWindowRect(0, 0, 240, 320, 2), (Rect{60, 80, 180, 240}));
+    EXPECT_EQ(raceWindowRect(30, 0, 180, 240, 1), (Rect{52, 30, 188, 210}));
+}
+
+TEST(ProgressBar, BandsOfEightPixels) {
+    ProgressBarBox box = progressBarBox(240, 320, 50);
+    EXPECT_EQ(box.width, 200);
+    EXPECT_EQ(box.left, 20);
+    EXPECT_EQ(box.top, 152);
+    EXPECT_EQ(box.filled, 96); // 100 rounded down to a multiple of 8
+    EXPECT_EQ(progressBarBox(240, 320, 150).filled, 200);
+    EXPECT_EQ(progressBarBox(250, 320, 100).width, 208);
+    EXPECT_EQ(progressBarBox(250, 320, 100).left, 21);
+    EXPECT_EQ(progressBarBox(240, 320, 3).filled, 0);
+}
+
+// The application window's side of the race, recorded.
+class RecordingHost : public RaceHost {
+public:
+    float raceSeconds() const override { return seconds; }
+    void setRaceSeconds(float s) override { seconds = s; }
+    int raceScore() const override { return score; }
+    void setRaceScore(int s) override { score = s; }
+    bool exerciseRun() const override { return exercise; }
+    int raceMode() const override { return 0; }
+    void raceEnd(const std::wstring& name, int kind) override {
+        ends.push_back(kind);
+        endName = name;
+    }
+    Rect clientArea() const override { return {0, 0, 240, 320}; }
+
+    float seconds = 0.0f;
+    int score = 0;
+    bool exercise = false;
+    std::vector<int> ends;
+    std::wstring endName;
+};
+
+class RaceCanvasTest : public test::TrackCourseFixture {
+protected:
+    void TearDown() override {
+        race_.reset();
+        page_.reset();
+        test::TrackCourseFixture::TearDown();
+    }
+
+    void writeRaceFiles(int windowSize) {
+        // The content tools' test course and the shipped kayaks.
+        ASSERT_TRUE(course::buildTestCourse((root_ / "scenes").string(), "Testriver", 300));
+        std::vector<std::string> written;
+        ASSERT_TRUE(course::writeVehicles((root_ / "vehicle").string(), written));
+        const char* pictures[] = {"camera_disabled.bmp", "camera.bmp",         "camera_mask.bmp",
+                                  "camerabtn.bmp",       "camerabtn_mask.bmp", "wrongway.bmp",
+                                  "picture.bmp",         "exit.bmp",           "fps.bmp"};
+        uint32_t colour = 0x102030;
+        for (const char* name : pictures) {
+            writeBytes(std::string("GUI/") + name, writers::encodeBmp(picture(32, 32, colour)));
+            colour += 0x101010;
+        }
+        for (int i = 0; i < 3; ++i) {
+            writeBytes("GUI/frame" + std::to_string(i) + ".jpg",
+                       writers::encodeJpeg(picture(64, 64, 0x404040), 90));
+        }
+        const std::vector<int16_t> samples(800, 0);
+        for (const char* sound : {"click", "bonus", "camera", "filmwind", "bell"}) {
+            writeBytes(std::string("GUI/") + sound + ".wav", writers::encodeWav(samples, 1, 8000));
+        }
+        writeText("GUI/QNCanvas.properties",
+                  "mainScene=type:Scene3D, frontClip:1.0, backClip:1000\n"
+                  "sceneGUI2D=type:Scene2D\n"
+                  "txtWrongway=type:Group2D, container:sceneGUI2D, texture:wrongway.bmp, "
+                  "visible:0\n"
+                  "grpPitcure=type:Group2D, container:sceneGUI2D, texture:picture.bmp, "
+                  "visible:0\n"
+                  "sceneGUI=type:SceneSprite\n"
+                  "btnCamera=type:Sprite, container:sceneGUI, x:0, y:371, "
+                  "texture:camera_disabled.bmp, mask:camera_mask.bmp, GUIType:button\n"
+                  "btnExitRacing=type:Sprite, container:sceneGUI, x:280, y:0, texture:exit.bmp, "
+                  "GUIType:button\n"
+                  "fpsButton=type:Sprite, container:sceneGUI, x:62, y:405, texture:fps.bmp, "
+                  "GUIType:button\n"
+                  "sceneMessage=type:SceneSprite, visible:0\n"
+                  "sptMessage=type:Sprite, container:sceneMessage, x:0, y:250, width:320, "
+                  "height:24\n"
+                  "click=type:WaveSound, src:click.wav\n"
+                  "bonus=type:WaveSound, src:bonus.wav\n"
+                  "camera=type:WaveSound, src:camera.wav\n"
+                  "filmwind=type:WaveSound, src:filmwind.wav\n"
+                  "bell=type:WaveSound, src:bell.wav\n");
+        writeText("GUI/gsetting.properties",
+                  "windowSize=selected:" + std::to_string(windowSize) + "\n");
+    }
+
+    RaceSetUpResult startRace(int windowSize = 0, int vehicle = 0, int course = 0) {
+        writeRaceFiles(windowSize);
+        if (HasFatalFailure()) {
+            return RaceSetUpResult::BadCourse;
+        }
+        page_ = std::make_unique<Window>(L"appPage", 0, false);
+        page_->setSkipInstanceTest(true);
+        EXPECT_TRUE(page_->create(0, 0, 240, 320));
+        race_ = std::make_unique<GameCanvas>(host_);
+        race_->resourcesFolder = resources();
+        EXPECT_TRUE(page_->addChild(*race_, 0, 0, 16, 16));
+        seedRandom(7);
+        return race_->setUp({paint()}, {L"Testriver"}, vehicle, 1, course, L"Paddler", true);
+    }
+
+    // Frames of `ms` virtual milliseconds each.
+    void frames(int count, int ms = 125) {
+        for (int i = 0; i < count && host_.ends.empty(); ++i) {
+            host().sleep(static_cast<uint32_t>(ms));
+            race_->runFrame();
+        }
+    }
+
+    static std::wstring paint() {
+        const std::string name = "kayak_" + course::paintNames().front();
+        return std::wstring(name.begin(), name.end());
+    }
+
+    RecordingHost host_;
+    std::unique_ptr<Window> page_;
+    std::unique_ptr<GameCanvas> race_;
+};
+
+TEST_F(RaceCanvasTest, IndexOutsideTheListsStopsSetUp) {
+    EXPECT_EQ(startRace(0, 3, 0), RaceSetUpResult::BadVehicleIndex);
+    EXPECT_FALSE(race_->running);
+    race_.reset();
+    page_.reset();
+    EXPECT_EQ(startRace(0, 0, 99), RaceSetUpResult::BadCourseIndex);
+    EXPECT_FALSE(race_->running);
+    EXPECT_TRUE(host_.ends.empty());
+    EXPECT_EQ(race_->findScene(L"mainScene"), nullptr); // nothing was loaded
+}
+
+TEST_F(RaceCanvasTest, SetUpBuildsTheRace) {
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    GameCanvas& r = *race_;
+    EXPECT_TRUE(r.running);
+    EXPECT_TRUE(r.timerRunning);
+    EXPECT_EQ(r.width, 240);
+    EXPECT_EQ(r.height, 320);
+    ASSERT_TRUE(r.racer);
+    ASSERT_TRUE(r.track);
+    EXPECT_EQ(r.racer->section, r.track->markers[0] + 1);
+    EXPECT_FALSE(r.racer->autopilot);
+    ASSERT_TRUE(r.camera);
+    EXPECT_FLOAT_EQ(r.camera->fieldOfView(), 40.0f);
+    EXPECT_EQ(r.camera->followMode(), FOLLOW_LOOK_AT);
+    ASSERT_TRUE(r.prompt);
+    EXPECT_TRUE(r.prompt->visible);
+    EXPECT_FALSE(r.findScene(L"sceneMessage")->visible);
+    ASSERT_TRUE(r.btnExitRacing);
+    EXPECT_EQ(r.btnExitRacing->x + r.btnExitRacing->width, 240);
+    ASSERT_TRUE(r.btnCamera);
+    EXPECT_EQ(r.btnCamera->y + r.btnCamera->height, 320);
+    EXPECT_EQ(r.frameTimer().mode, FrameTimer::MODE_FIXED);
+    EXPECT_EQ(r.frameTimer().targetFrameRate, 8);
+    EXPECT_EQ(host_.score, 0);
+    // The camera eye sits behind and above the kayak.
+    EXPECT_GT(r.camera->eye().y, r.racer->body.position.y);
+}
+
+TEST_F(RaceCanvasTest, WindowSizeOneOnTheSmallScreen) {
+    ASSERT_EQ(startRace(1), RaceSetUpResult::Ready);
+    EXPECT_EQ(race_->width, 180);
+    EXPECT_EQ(race_->height, 240);
+    EXPECT_EQ(race_->clientWidth(), 180);
+}
+
+TEST_F(RaceCanvasTest, UpKeyPaddlesAndTheClockRuns) {
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    const int start = race_->racer->section;
+    race_->onKey(WM_KEYDOWN, VK_UP);
+    frames(12);
+    EXPECT_GE(race_->racer->section, start + 2);
+    EXPECT_NEAR(host_.seconds, 12 * 0.125f, 0.01f);
+    EXPECT_GT(race_->racer->body.speed, 7.0f);
+}
+
+TEST_F(RaceCanvasTest, FinishStopsTheClockAndEndsAtTheNextRateCall) {
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    GameCanvas& r = *race_;
+    r.racer->place(r.track->markers[MARKER_COUNT - 1] - 1, 8.0f);
+    r.onKey(WM_KEYDOWN, VK_UP);
+    int frame = 0;
+    while (r.timerRunning && frame < 200) {
+        frames(1);
+        ++frame;
+    }
+    ASSERT_FALSE(r.timerRunning);
+    const float stopped = host_.seconds;
+    int after = 0;
+    while (host_.ends.empty() && after < 40) {
+        frames(1);
+        ++after;
+    }
+    ASSERT_EQ(host_.ends, (std::vector<int>{RACE_END_FINISHED}));
+    EXPECT_EQ(host_.endName, L"Paddler");
+    EXPECT_FLOAT_EQ(host_.seconds, stopped);
+    EXPECT_LE(after, 17); // 2 s of 125 ms frames, one more for the measurement
+}
+
+TEST_F(RaceCanvasTest, ExerciseRunSteersItselfIgnoresKeysAndEndsWithTwo) {
+    host_.exercise = true;
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    GameCanvas& r = *race_;
+    EXPECT_TRUE(r.racer->autopilot);
+    r.onKey(WM_KEYDOWN, VK_DOWN);
+    frames(3000);
+    ASSERT_EQ(host_.ends, (std::vector<int>{RACE_END_EXERCISE}));
+    EXPECT_GT(r.racer->section, r.track->markers[MARKER_COUNT - 1]);
+}
+
+TEST_F(RaceCanvasTest, TabTwiceRestoresTheTimerMode) {
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    GameCanvas& r = *race_;
+    r.onKey(WM_KEYUP, VK_TAB);
+    frames(1);
+    EXPECT_TRUE(r.showFps);
+    EXPECT_EQ(r.frameTimer().mode, FrameTimer::MODE_FREE);
+    frames(20); // a measurement with the rate on
+    const float sum = r.fpsSum;
+    const int count = r.fpsCount;
+    EXPECT_GE(count, 1);
+    EXPECT_GT(r.averageFrameRate(), 0.0f);
+    r.onKey(WM_KEYUP, VK_TAB);
+    frames(1);
+    EXPECT_FALSE(r.showFps);
+    EXPECT_EQ(r.frameTimer().mode, FrameTimer::MODE_FIXED);
+    EXPECT_FLOAT_EQ(r.fpsSum, sum);
+    EXPECT_EQ(r.fpsCount, count);
+    EXPECT_FLOAT_EQ(r.averageFrameRate(), -1.0f);
+}
+
+TEST_F(RaceCanvasTest, ExitButtonWhileAPictureShowsOnlyClosesIt) {
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    GameCanvas& r = *race_;
+    r.mainScene->visible = false;
+    r.grpPitcure->visible = true;
+    r.buttonReleased(L"btnExitRacing");
+    EXPECT_TRUE(host_.ends.empty());
+    EXPECT_TRUE(r.mainScene->visible);
+    EXPECT_FALSE(r.grpPitcure->visible);
+    EXPECT_FALSE(r.btnExitRacing->visible);
+    frames(17); // the next rate call shows the button again
+    EXPECT_TRUE(r.btnExitRacing->visible);
+    r.buttonReleased(L"btnExitRacing");
+    EXPECT_EQ(host_.ends, (std::vector<int>{RACE_END_ABORTED}));
+}
+
+TEST_F(RaceCanvasTest, PhotographingAnAnimal) {
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    GameCanvas& r = *race_;
+    ASSERT_FALSE(r.track->furniture.animals.empty());
+    // Aim at the first animal as if it had come into view.
+    r.track->furniture.photoTarget = 0;
+    PlacedObject& animal = r.track->furniture.animals[0];
+    animal.setVisible(true);
+    r.cameraCommand();
+    ASSERT_TRUE(r.photoMode);
+    EXPECT_FALSE(r.racer->node->visible);
+    EXPECT_EQ(r.btnCamera->texture, r.cameraBtn);
+    r.photoCameraStep(0.125f);
+    EXPECT_EQ(r.photoPoints, animal.flying() ? 250 : std::max(10, (10 - animal.kind) * 10));
+    const int points = r.picturePoints;
+    r.cameraCommand(); // takes the picture
+    EXPECT_EQ(r.picturesTaken, 1);
+    EXPECT_EQ(host_.score, points);
+    EXPECT_FALSE(r.mainScene->visible);
+    EXPECT_TRUE(r.grpPitcure->visible);
+    EXPECT_FALSE(r.console->visible);
+    EXPECT_TRUE(r.prompt->visible);
+    EXPECT_EQ(animal.side, SIDE_PHOTOGRAPHED);
+    EXPECT_FALSE(animal.visible());
+    // The race stands still while the picture shows; it closes after more than 4 s.
+    const int section = r.racer->section;
+    const float clock = host_.seconds;
+    frames(16);
+    EXPECT_FALSE(r.mainScene->visible);
+    EXPECT_EQ(r.racer->section, section);
+    EXPECT_FLOAT_EQ(host_.seconds, clock);
+    // Closed at the third frame-rate call (pictureTime 6 > 4).
+    int more = 0;
+    while (!r.mainScene->visible && more < 48) {
+        frames(1);
+        ++more;
+    }
+    EXPECT_GT(more, 16);
+    EXPECT_TRUE(r.mainScene->visible);
+    EXPECT_FLOAT_EQ(r.pictureTime, 0.0f);
+    EXPECT_FALSE(r.photoMode);
+    EXPECT_FALSE(r.grpPitcure->visible);
+    EXPECT_TRUE(r.racer->node->visible);
+    EXPECT_FALSE(animal.visible()); // photographed animals stay hidden
+}
+
+TEST_F(RaceCanvasTest, ThirteenthCameraCommandTakesNoPicture) {
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    GameCanvas& r = *race_;
+    ASSERT_FALSE(r.track->furniture.animals.empty());
+    r.track->furniture.photoTarget = 0;
+    r.track->furniture.animals[0].setVisible(true);
+    r.cameraCommand();
+    ASSERT_TRUE(r.photoMode);
+    r.picturesTaken = 12;
+    host_.score = 500;
+    r.cameraCommand();
+    EXPECT_EQ(r.picturesTaken, 12);
+    EXPECT_EQ(host_.score, 500);
+    EXPECT_FALSE(r.photoMode);
+    EXPECT_TRUE(r.mainScene->visible);
+    EXPECT_EQ(r.track->furniture.animals[0].side, SIDE_PHOTOGRAPHED); // used up
+    EXPECT_EQ(r.btnCamera->texture, r.cameraDisabled);
+}
+
+TEST_F(RaceCanvasTest, CameraKeyDoesNothingWhileTheButtonIsDisabled) {
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    GameCanvas& r = *race_;
+    r.track->furniture.photoTarget = 0;
+    r.onKey(WM_KEYUP, VK_RETURN);
+    frames(1);
+    EXPECT_FALSE(r.photoMode);
+    r.btnCamera->texture = r.cameraImage;
+    r.onKey(WM_KEYUP, VK_RETURN);
+    frames(1);
+    EXPECT_EQ(r.photoMode, r.track->furniture.target() != nullptr);
+}
+
+} // namespace
+} // namespace qn
