@@ -143,6 +143,18 @@ struct Label {
     bool formatted = true;
 };
 
+// Light text on the pages' dark plates: every channel at least about half the text's.
+bool lightAsText(uint32_t pixel, uint32_t colour) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+        int p = static_cast<int>((pixel >> shift) & 0xFF);
+        int t = static_cast<int>((colour >> shift) & 0xFF);
+        if (p * 100 < t * 55) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Share of the label's drawn pixels that show its colour in the capture.
 double textMatch(const Capture& c, const Label& label, const std::wstring& text) {
     std::unique_ptr<Bitmap> scratch = createBitmapOfDepth(c.width, c.height, 32);
@@ -158,13 +170,21 @@ double textMatch(const Capture& c, const Label& label, const std::wstring& text)
     sprite.draw(*scratch, label.rect.x, label.rect.y, 0.0f, 0);
     int drawn = 0;
     int shown = 0;
-    for (int y = label.rect.y; y < label.rect.y + label.rect.h && y < c.height; ++y) {
-        for (int x = label.rect.x; x < label.rect.x + label.rect.w && x < c.width; ++x) {
-            // Only the glyphs' solid cores: edges are blended with the page behind.
-            if ((scratch->getPixel(x, y) & 0xFF) >= 0xF0) {
-                ++drawn;
-                shown += channelDistance(c.at(x, y), label.colour) < 90 ? 1 : 0;
+    // Only the glyphs' solid cores (edges are blended with the page behind); thin small text
+    // has no fully lit pixel, so its brightest ones are taken.
+    for (uint32_t core : {0xF0u, 0xC0u}) {
+        drawn = 0;
+        shown = 0;
+        for (int y = label.rect.y; y < label.rect.y + label.rect.h && y < c.height; ++y) {
+            for (int x = label.rect.x; x < label.rect.x + label.rect.w && x < c.width; ++x) {
+                if ((scratch->getPixel(x, y) & 0xFF) >= core) {
+                    ++drawn;
+                    shown += lightAsText(c.at(x, y), label.colour) ? 1 : 0;
+                }
             }
+        }
+        if (drawn >= 10) {
+            break;
         }
     }
     return drawn == 0 ? 0.0 : static_cast<double>(shown) / drawn;
@@ -219,6 +239,15 @@ void checkMenu() {
     expectText(named, "named menu", PLAYER_NAME, L"Ann_Lee", L"PADDLER");
     expectPicture(playing, "playing menu", {20, 40, 200, 150}, scenes / "Forest_st.jpg",
                   {scenes / "Canyon_st.jpg", scenes / "Glacier_st.jpg"});
+}
+
+void checkRace() {
+    Capture playing, race;
+    if (!loadCapture("playing", playing) || !loadCapture("race", race)) {
+        return;
+    }
+    expect(regionDifference(playing, race, {0, 0, race.width, race.height}) > 20.0,
+           "the race screen replaced the playing menu");
 }
 
 void checkScoreboard() {
@@ -286,6 +315,8 @@ int main(int argc, char** argv) {
         std::string group = argv[i];
         if (group == "menu") {
             checkMenu();
+        } else if (group == "race") {
+            checkRace();
         } else if (group == "scoreboard") {
             checkScoreboard();
         } else if (group == "settings") {

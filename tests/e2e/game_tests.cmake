@@ -31,3 +31,11 @@ qn_e2e_refusal(game_landscape quarnet EXIT 255
   ARGS --headless --screen 320x240)
 qn_e2e_refusal(game_unknown_option quarnet EXIT 2 MESSAGE "quarnet: unknown option '--bogus'"
   ARGS --headless --bogus)
+
+# The whole game: cover, hub, main menu, playing menu, a race to the finish, the scoreboard,
+# settings across a relaunch, the manual and the exit.
+qn_e2e_game(game_full
+  SCRIPT ${QN_E2E_DIR}/scripts/game_full.script
+  ARGS --screen 240x320 --fixed-step 40 --seed 1
+  PAGES ARG:goNow ARG:scoreboard ARG:intro
+  CHECKS menu race scoreboard settings files)
