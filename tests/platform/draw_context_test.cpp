@@ -276,6 +276,27 @@ TEST_P(DrawDepth, TextAtAPointStartsAtThePoint) {
     EXPECT_LE(box.bottom, 10 + 16);
 }
 
+// A line drawn at a point is the line laid out in its own extent at that point: same pixels,
+// whatever the font's slant overhangs and wherever the point lies (even partly off the bitmap).
+TEST_P(DrawDepth, TextAtAPointMatchesTheTextInItsOwnBox) {
+    for (const Point at : {Point{4, 3}, Point{-6, -4}, Point{70, 20}}) {
+        auto atPoint = patterned(90, 30, GetParam());
+        auto inBox = patterned(90, 30, GetParam());
+        auto pointContext = createDrawingContext(*atPoint);
+        auto boxContext = createDrawingContext(*inBox);
+        for (DrawingContext* dc : {pointContext.get(), boxContext.get()}) {
+            dc->selectFont(createFont(15, FONT_WEIGHT_BOLD, true, true, nullptr));
+            dc->setTextColour(0xFFEE00);
+            dc->setBackgroundColour(0x102030);
+        }
+        pointContext->drawText(at.x, at.y, L"Wave 3/10");
+        const Size extent = boxContext->textExtent(L"Wave 3/10");
+        boxContext->drawTextInRect(Rect{at.x, at.y, at.x + extent.width, at.y + extent.height},
+                                   L"Wave 3/10", TEXT_LEFT | TEXT_SINGLE_LINE | TEXT_NO_CLIP);
+        EXPECT_EQ(countDiffering(*atPoint, snapshot(*inBox)), 0) << at.x << "," << at.y;
+    }
+}
+
 TEST(DrawText, OpaqueBackgroundFillsTheCell) {
     auto bitmap = createBitmapOfDepth(100, 30, 16);
     auto dc = createDrawingContext(*bitmap);
