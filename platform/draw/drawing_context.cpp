@@ -548,9 +548,9 @@ void DrawingContext::drawText(int x, int y, std::wstring_view text) {
     if (text.empty()) {
         return;
     }
-    const Size extent = textExtent(text);
-    drawTextInRect(Rect{x, y, x + extent.width, y + extent.height}, text,
-                   TEXT_LEFT | TEXT_SINGLE_LINE | TEXT_NO_CLIP);
+    // Left-aligned, top-aligned and unclipped, the line needs only its corner: measuring it
+    // first would lay the text out twice.
+    drawTextInRect(Rect{x, y, x, y}, text, TEXT_LEFT | TEXT_SINGLE_LINE | TEXT_NO_CLIP);
 }
 
 int DrawingContext::drawTextInRect(const Rect& rect, std::wstring_view text, unsigned format) {
