@@ -42,9 +42,8 @@ TEST_F(AnimationTest, SharedPictureAdvancesOncePerPainterFrame) {
     ASSERT_TRUE(canvas().loadTemplate(folder(), L"a.properties", true));
     Texture* texture = static_cast<Sprite*>(canvas().findNode(L"one"))->texture;
     ASSERT_NE(texture, nullptr);
-    if (texture->frameCount != 2) {
-        GTEST_SKIP() << "the picture did not decode into two frames";
-    }
+    // Both frames must decode: a decoder that lost one would otherwise pass this test unseen.
+    ASSERT_EQ(texture->frameCount, 2);
     // The last entry switched animation off for the shared picture.
     EXPECT_FALSE(texture->animationEnabled);
     texture->animationEnabled = true;
