@@ -1,8 +1,10 @@
 // tests/render3d/max3ds_chunks.h - render3d tests only
 #pragma once
 
-// A tiny 3DS chunk writer for the loader tests (to be replaced by the project-wide writer in
-// tools/writers once it exists).
+// A raw 3DS chunk builder for the loader tests that need files the project's writer
+// (tools/writers/max3ds_writer.h) does not produce: broken files, and the chunk forms the
+// game's content never uses (float colours and percentages, opacity and reflection maps,
+// several face material groups, keyframer data).
 
 #include <array>
 #include <cstdint>

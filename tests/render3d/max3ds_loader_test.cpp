@@ -3,6 +3,8 @@
 #include "render3d/model/model_cache.h"
 #include "render3d/model/texture_map.h"
 
+#include "tools/writers/max3ds_writer.h"
+
 #include "max3ds_chunks.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +45,19 @@ std::unique_ptr<Group3D> parse(const std::vector<std::uint8_t>& bytes,
     return parseMax3ds(bytes.data(), bytes.size(), L"models\\", textures);
 }
 
+// A model holding one triangle mesh, written by the project's 3DS writer. The writer takes the
+// game's axes; the file then holds the corners (0, 0, 0), (1, 0, 0), (0, 1, 0).
+writers::Model3ds triangleModel(const std::string& name) {
+    writers::ModelMesh mesh;
+    mesh.name = name;
+    mesh.vertices = {{0, 0, 0}, {-1, 0, 0}, {0, 0, -1}};
+    mesh.faces = {{0, 1, 2}};
+    writers::Model3ds model;
+    model.meshes.push_back(mesh);
+    return model;
+}
+
+// The raw-chunk form of the same mesh, for files the writer cannot or must not produce.
 Chunk triangleMesh(const std::string& name, const std::vector<Chunk>& extra = {}) {
     std::vector<Chunk> chunks = {test::vertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
                                  test::faceList({{0, 1, 2}})};
@@ -59,8 +74,13 @@ TEST(Max3dsLoader, RejectsAFileWhoseFirstChunkIsNotTheMainChunk) {
 }
 
 TEST(Max3dsLoader, MirrorsAxesIntoFixedPoint) {
-    auto model = parse(test::modelFile(
-        {test::namedMesh("box", {test::vertexList({{1, 2, 3}, {-0.5f, 0, 0.25f}})})}));
+    writers::ModelMesh box;
+    box.name = "box";
+    // The writer stores these as the file's (1, 2, 3) and (-0.5, 0, 0.25).
+    box.vertices = {{-1, 3, -2}, {0.5f, 0.25f, 0}};
+    writers::Model3ds file;
+    file.meshes.push_back(box);
+    auto model = parse(writers::encodeMax3ds(file));
     ASSERT_NE(model, nullptr);
     ASSERT_EQ(model->meshes.size(), 1u);
     const Object3D& mesh = *model->meshes[0];
@@ -76,8 +96,10 @@ TEST(Max3dsLoader, MirrorsAxesIntoFixedPoint) {
 }
 
 TEST(Max3dsLoader, FlipsTheMappingV) {
-    auto model = parse(test::modelFile(
-        {triangleMesh("m", {test::mappingList({{0.25f, 0.25f}, {1.0f, 0.0f}, {0.0f, 1.0f}})})}));
+    writers::Model3ds file = triangleModel("m");
+    // The writer stores v as 1 - v: the file's mapping is (0.25, 0.25), (1, 0), (0, 1).
+    file.meshes[0].uvs = {{0.25f, 0.75f}, {1.0f, 1.0f}, {0.0f, 0.0f}};
+    auto model = parse(writers::encodeMax3ds(file));
     ASSERT_NE(model, nullptr);
     const auto& v = model->meshes[0]->vertices;
     EXPECT_EQ(v[0].u, 16384);
@@ -134,7 +156,7 @@ TEST(Max3dsLoader, TheLastFaceMaterialGroupDecides) {
 TEST(Max3dsLoader, ReadsA29CharacterNameWhole) {
     const std::string name = "abcdefghijklmnopqrstuvwxyz012";
     ASSERT_EQ(name.size(), 29u);
-    auto model = parse(test::modelFile({triangleMesh(name)}));
+    auto model = parse(writers::encodeMax3ds(triangleModel(name)));
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->meshes[0]->name, std::wstring(name.begin(), name.end()));
 }
@@ -255,9 +277,15 @@ TEST(Max3dsLoader, BadInputLoadsWhatIsValid) {
             EXPECT_EQ(f.owner, model->meshes[0]);
     }
     // Every prefix of a valid file parses without reading outside it.
-    auto whole =
-        test::modelFile({test::materialEntry("a", {test::mapChunk(0xA200, 50, "t.bmp")}),
-                         triangleMesh("m", {test::mappingList({{0, 0}, {1, 0}, {0, 1}})})});
+    writers::Model3ds valid = triangleModel("m");
+    valid.materials.push_back({});
+    valid.materials[0].name = "a";
+    valid.materials[0].textureMap = "t.bmp";
+    valid.materials[0].textureStrength = 50;
+    valid.meshes[0].uvs = {{0, 1}, {1, 1}, {0, 0}};
+    valid.meshes[0].material = "a";
+    const auto whole = writers::encodeMax3ds(valid);
+    ASSERT_FALSE(whole.empty());
     testing::internal::CaptureStderr();
     for (std::size_t n = 0; n <= whole.size(); ++n) {
         std::vector<std::uint8_t> prefix(whole.begin(), whole.begin() + static_cast<long>(n));
@@ -365,12 +393,15 @@ TEST_F(ModelFileTest, MissingFileGivesTheMessage) {
 }
 
 TEST_F(ModelFileTest, CacheReadsOnceAndHandsOutIndependentCopies) {
-    write("tri.3ds",
-          test::modelFile(
-              {test::materialEntry("mat"),
-               test::namedMesh("m",
-                               {test::vertexList({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}),
-                                test::faceList({{0, 1, 2}}, {test::faceMaterial("mat", {0})})})}));
+    writers::Model3ds tri;
+    tri.materials.push_back({});
+    tri.materials[0].name = "mat";
+    tri.meshes.push_back({});
+    tri.meshes[0].name = "m";
+    tri.meshes[0].vertices = {{0, 0, 0}, {-2, 0, 0}, {0, 0, -2}};
+    tri.meshes[0].faces = {{0, 1, 2}};
+    tri.meshes[0].material = "mat";
+    write("tri.3ds", writers::encodeMax3ds(tri));
     ModelCache cache;
     auto first = cache.load(folder(), L"tri.3ds", 1.0f, nullptr, nullptr, nullptr);
     ASSERT_NE(first, nullptr);

@@ -3,7 +3,7 @@
 #include "render3d/model/texture_map.h"
 #include "render3d/render/scene3d_painter.h"
 
-#include "max3ds_chunks.h"
+#include "tools/writers/max3ds_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +36,22 @@ private:
     std::unique_ptr<BitmapTextureMap> map_;
 };
 
-// A square facing the file's -y axis (the engine's +z, toward a camera at negative z).
+// A square in the z = 0 plane facing +z (toward a camera at negative z), with its back pair.
 std::vector<std::uint8_t> texturedSquare() {
-    using namespace test;
-    return modelFile({
-        materialEntry("skin", {Chunk(0xA020).child(Chunk(0x0011).u8(255).u8(255).u8(255)),
-                               mapChunk(0xA200, 100, "skin.bmp")}),
-        namedMesh("panel", {vertexList({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}),
-                            faceList({{0, 1, 2}, {2, 3, 0}, {0, 2, 1}, {2, 0, 3}},
-                                     {faceMaterial("skin", {0, 1, 2, 3})}),
-                            mappingList({{0, 0}, {1, 0}, {1, 1}, {0, 1}})}),
-    });
+    writers::Model3ds model;
+    writers::ModelMaterial skin;
+    skin.name = "skin";
+    skin.diffuse = 0xFFFFFF;
+    skin.textureMap = "skin.bmp";
+    model.materials.push_back(skin);
+    writers::ModelMesh panel;
+    panel.name = "panel";
+    panel.vertices = {{1, -1, 0}, {-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}};
+    panel.uvs = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    panel.faces = {{0, 1, 2}, {2, 3, 0}, {0, 2, 1}, {2, 0, 3}};
+    panel.material = "skin";
+    model.meshes.push_back(panel);
+    return writers::encodeMax3ds(model);
 }
 
 TEST(ModelRender, FileModelIsDrawnLitTexturedAndFoggedInBothDepths) {
@@ -55,6 +60,7 @@ TEST(ModelRender, FileModelIsDrawnLitTexturedAndFoggedInBothDepths) {
     std::filesystem::create_directories(dir);
     {
         auto bytes = texturedSquare();
+        ASSERT_FALSE(bytes.empty());
         std::ofstream(dir / "panel.3ds", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
     }
