@@ -250,6 +250,21 @@ void checkRace() {
            "the race screen replaced the playing menu");
 }
 
+// The SDL window's own screenshots (under X).
+void checkSdl() {
+    Capture cover, menu, named;
+    if (!loadCapture("sdl_cover", cover) || !loadCapture("sdl_menu", menu) ||
+        !loadCapture("sdl_named", named)) {
+        return;
+    }
+    expect(cover.width == 240 && cover.height == 320, "the window shows the 240 x 320 screen");
+    fs::path scenes = resources / "scenes";
+    expectPicture(menu, "main menu window", TRACK_PREVIEW, scenes / "Canyon_scrshot.jpg",
+                  {scenes / "Forest_scrshot.jpg", scenes / "Glacier_scrshot.jpg"});
+    expectText(menu, "main menu window", TRACK_NAME, L"Canyon", L"Forest");
+    expectText(named, "named window", PLAYER_NAME, L"Ann_Lee", L"PADDLER");
+}
+
 void checkScoreboard() {
     Capture board;
     if (!loadCapture("scoreboard", board)) {
@@ -315,6 +330,8 @@ int main(int argc, char** argv) {
         std::string group = argv[i];
         if (group == "menu") {
             checkMenu();
+        } else if (group == "sdl") {
+            checkSdl();
         } else if (group == "race") {
             checkRace();
         } else if (group == "scoreboard") {

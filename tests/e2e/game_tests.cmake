@@ -39,3 +39,12 @@ qn_e2e_game(game_full
   ARGS --screen 240x320 --fixed-step 40 --seed 1
   PAGES ARG:goNow ARG:scoreboard ARG:intro
   CHECKS menu race scoreboard settings files)
+
+# The game in a real SDL window on Xvfb, driven by xdotool and checked by X screenshots
+# (needs xvfb, xdotool and imagemagick's import; with -DQN_XVFB_TESTS=ON).
+if(QN_XVFB_TESTS)
+  add_test(NAME e2e_game_sdl
+    COMMAND bash ${QN_E2E_DIR}/game_xvfb.sh $<TARGET_FILE:quarnet>
+      $<TARGET_FILE:qn_e2e_game_check> ${QN_RESOURCES_DIR} ${QN_E2E_OUT}/game_sdl)
+  set_tests_properties(e2e_game_sdl PROPERTIES LABELS xvfb TIMEOUT 180)
+endif()

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The game in a real SDL window on an X server (Xvfb): xdotool clicks and types from the cover
+# through the hub to the main menu and into the name field; X screenshots of the window are
+# checked like the headless captures.
+# Usage: game_xvfb.sh QUARNET CHECKER RESOURCES OUT
+set -euo pipefail
+exe=$1 check=$2 resources=$3 out=$4
+for tool in Xvfb xdotool import; do
+  command -v "$tool" > /dev/null || { echo "game_xvfb: $tool is missing" >&2; exit 1; }
+done
+rm -rf "$out"; mkdir -p "$out/data" "$out/cache" "$out/captures"
+cp -r "$resources" "$out/data/"
+display=:$((90 + RANDOM % 400))
+Xvfb "$display" -screen 0 640x480x24 -nolisten tcp > "$out/xvfb.log" 2>&1 &
+xvfb=$!
+game=
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2> /dev/null || true
+  kill "$xvfb" 2> /dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
+# Software rendering and no sound device, so the pixels are the same on every machine.
+XDG_CACHE_HOME="$out/cache" SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+  "$exe" --screen 240x320 --scale 1 --data-dir "$out/data/resources" > "$out/game.log" 2>&1 &
+game=$!
+window=$(xdotool search --sync --name '^Quarnet' | head -1)
+sleep 1
+# Clicks at positions of the game's 240 x 320 screen inside the window.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep "${3:-1}"; }
+shot() { import -window "$window" "$out/captures/$1.png"; }
+shot sdl_cover
+click 120 160 2     # the cover: into the hub
+click 50 220 2      # Whitewater: the main menu
+shot sdl_menu
+click 215 238       # edit the name
+xdotool type --delay 50 "Ann Lee"
+sleep 1
+shot sdl_typing
+click 215 238       # OK
+shot sdl_named
+"$check" "$out/captures" "$out/data/resources" "$out/cache" sdl
