@@ -146,6 +146,10 @@ private:
     // Destroys what templates made: caches, template table, entries, sounds, fonts and scenes.
     void releaseContent();
     void attachView(Scene& scene);
+    // Stylus routing in logical coordinates: a move (either phase), and a press or release
+    // before the application's mouse listener is told.
+    void stylusMoved(int buttonState, int x, int y);
+    void stylusPressedOrReleased(bool down, int x, int y);
     HardwareButtonCodes hardwareButtons() const;
 
     class FrameListener : public IdleHandler {

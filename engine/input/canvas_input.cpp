@@ -80,48 +80,55 @@ void Canvas::onMouse(int message, int buttonState, int x, int y, int phase) {
         }
     }
     if (move) {
-        if (stylusPad_ && stylusPad_->active && (buttonState & MK_LBUTTON) != 0) {
-            stylusPad_->moveTo(x, y);
-            stylusPad_->direction = stylusPad_->computeDirection();
-            keyState_ = stylusPad_->arrowBits(keyState_, true);
-            if (!running_) {
-                redrawNow();
-            }
-            return;
-        }
-        Sprite* saved = pressedComponent_;
-        Sprite* hit = hitTest(x, y);
-        int cursor = CURSOR_ARROW;
-        cursorShape_ = 0;
-        if (hit && hit->kind == NODE_SPRITE && hit->guiType != GUI_NONE) {
-            bool beam = hit->guiType == GUI_EDITBOX;
-            cursor = beam ? CURSOR_IBEAM : CURSOR_HAND;
-            cursorShape_ = beam ? 1 : 2;
-        }
-        setCursor(cursor);
-        pressedComponent_ = saved;
-        return;
-    }
-    if (phase == 0) {
-        if (down) {
-            hitTest(x, y);
-        }
-        if (stylusPad_ && !pressedComponent_) {
-            if (down) {
-                stylusPad_->begin(x, y);
-            } else {
-                stylusPad_->active = false;
-                keyState_ = stylusPad_->arrowBits(keyState_, false);
-                if (!running_) {
-                    redrawNow();
-                }
-            }
-        }
-        return;
-    }
-    Sprite* pressed = pressedComponent_;
-    if (pressed && pressed->kind == NODE_SPRITE && pressed->guiType != GUI_NONE) {
+        stylusMoved(buttonState, x, y);
+    } else if (phase == 0) {
+        stylusPressedOrReleased(down, x, y);
+    } else if (Sprite* pressed = pressedComponent_; pressed && pressed->guiType != GUI_NONE) {
+        // After the application's listener has seen the press: the component's own reaction.
         reactToStylus(*this, *pressed, down);
+        redrawNow();
+    }
+}
+
+void Canvas::stylusMoved(int buttonState, int x, int y) {
+    if (stylusPad_ && stylusPad_->active && (buttonState & MK_LBUTTON) != 0) {
+        stylusPad_->moveTo(x, y);
+        stylusPad_->direction = stylusPad_->computeDirection();
+        keyState_ = stylusPad_->arrowBits(keyState_, true);
+        if (!running_) {
+            redrawNow();
+        }
+        return;
+    }
+    // Hovering only chooses the cursor: the press stays what the last stylus-down hit.
+    Sprite* saved = pressedComponent_;
+    Sprite* hit = hitTest(x, y);
+    int cursor = CURSOR_ARROW;
+    cursorShape_ = 0;
+    if (hit) {
+        bool beam = hit->guiType == GUI_EDITBOX;
+        cursor = beam ? CURSOR_IBEAM : CURSOR_HAND;
+        cursorShape_ = beam ? 1 : 2;
+    }
+    setCursor(cursor);
+    pressedComponent_ = saved;
+}
+
+void Canvas::stylusPressedOrReleased(bool down, int x, int y) {
+    if (down) {
+        hitTest(x, y);
+    }
+    // The pad takes what no GUI sprite took.
+    if (!stylusPad_ || pressedComponent_) {
+        return;
+    }
+    if (down) {
+        stylusPad_->begin(x, y);
+        return;
+    }
+    stylusPad_->active = false;
+    keyState_ = stylusPad_->arrowBits(keyState_, false);
+    if (!running_) {
         redrawNow();
     }
 }
