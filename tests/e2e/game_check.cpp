@@ -303,6 +303,16 @@ void checkSettings() {
            "the settings file has the sound switched off");
 }
 
+void checkNoRecord() {
+    Capture menu, back;
+    if (!loadCapture("menu", menu) || !loadCapture("back", back)) {
+        return;
+    }
+    expect(regionDifference(menu, back, TRACK_PREVIEW) < 1.0, "the main menu is back");
+    expect(!fs::exists(resources / "GUI" / "racescore.properties"),
+           "a race that was left writes no record");
+}
+
 void checkFiles(const fs::path& cache) {
     std::string menu = readFile(resources / "GUI" / "MainMenu.properties");
     expect(contains(menu, "QN_sceneSelected=1"), "the main menu keeps the course");
@@ -338,6 +348,8 @@ int main(int argc, char** argv) {
             checkScoreboard();
         } else if (group == "settings") {
             checkSettings();
+        } else if (group == "norecord") {
+            checkNoRecord();
         } else if (group == "files") {
             checkFiles(cache);
         } else {

@@ -48,3 +48,10 @@ if(QN_XVFB_TESTS)
       $<TARGET_FILE:qn_e2e_game_check> ${QN_RESOURCES_DIR} ${QN_E2E_OUT}/game_sdl)
   set_tests_properties(e2e_game_sdl PROPERTIES LABELS xvfb TIMEOUT 180)
 endif()
+
+# An Arcade race left by its exit button: the main menu again and no record.
+qn_e2e_game(game_leave
+  SCRIPT ${QN_E2E_DIR}/scripts/game_leave.script
+  ARGS --screen 240x320 --fixed-step 40 --seed 1 ARG:intro
+  PAGES ARG:goNow/1, ARG:MainMenu
+  CHECKS norecord)
