@@ -136,8 +136,13 @@ void GameCanvas::takePicture() {
     if (txtWrongway) {
         txtWrongway->visible = false;
     }
-    // The frame without the overlays.
-    draw(true);
+    // The view once more, without the overlays: sky and main scene into the frame.
+    if (track && frameBitmap && camera) {
+        track->drawSky(*frameBitmap, camera->eye(), camera->lookAt());
+    }
+    if (mainScene) {
+        mainScene->paint(0.0f);
+    }
     if (frameBitmap && pictureBitmap && frameBitmap->width > 2 * PICTURE_BORDER &&
         frameBitmap->height > 2 * PICTURE_BORDER) {
         pictureBitmap->drawingContext().stretchBlt(

@@ -328,7 +328,14 @@ TEST_F(RaceCanvasTest, PhotographingAnAnimal) {
     r.photoCameraStep(0.125f);
     EXPECT_EQ(r.photoPoints, animal.flying() ? 250 : std::max(10, (10 - animal.kind) * 10));
     const int points = r.picturePoints;
+    ASSERT_TRUE(r.pictureBitmap);
+    const uint32_t before = r.pictureBitmap->getPixel(r.pictureBitmap->width / 2, 1);
     r.cameraCommand(); // takes the picture
+    bool copied = false;
+    for (int x = 0; x < r.pictureBitmap->width && !copied; ++x) {
+        copied = r.pictureBitmap->getPixel(x, 1) != before;
+    }
+    EXPECT_TRUE(copied); // the view went into the picture
     EXPECT_EQ(r.picturesTaken, 1);
     EXPECT_EQ(host_.score, points);
     EXPECT_FALSE(r.mainScene->visible);
