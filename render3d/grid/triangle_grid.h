@@ -1,4 +1,4 @@
-// render3d/grid/triangle_grid.h - public: any layer
+// render3d/grid/triangle_grid.h - public: render3d and above
 #pragma once
 
 #include "render3d/math/vector3d.h"

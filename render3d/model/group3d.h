@@ -1,4 +1,4 @@
-// render3d/model/group3d.h - public: any layer
+// render3d/model/group3d.h - public: render3d and above
 #pragma once
 
 #include "render3d/math/matrix3d.h"

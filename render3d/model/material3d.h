@@ -1,4 +1,4 @@
-// render3d/model/material3d.h - public: any layer
+// render3d/model/material3d.h - public: render3d and above
 #pragma once
 
 #include "render3d/model/fixed_types.h"

@@ -1,4 +1,4 @@
-// render3d/model/model_cache.h - public: any layer
+// render3d/model/model_cache.h - public: render3d and above
 #pragma once
 
 #include "render3d/model/group3d.h"

@@ -1,4 +1,4 @@
-// render3d/model/texture_map.h - public: any layer
+// render3d/model/texture_map.h - public: render3d and above
 #pragma once
 
 #include "platform/image/bitmap.h"

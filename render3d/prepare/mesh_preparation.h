@@ -1,4 +1,4 @@
-// render3d/prepare/mesh_preparation.h - public: any layer
+// render3d/prepare/mesh_preparation.h - public: render3d and above
 #pragma once
 
 #include "render3d/model/object3d.h"

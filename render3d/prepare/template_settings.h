@@ -1,4 +1,4 @@
-// render3d/prepare/template_settings.h - public: any layer
+// render3d/prepare/template_settings.h - public: render3d and above
 #pragma once
 
 #include "render3d/model/group3d.h"

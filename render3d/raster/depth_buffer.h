@@ -1,4 +1,4 @@
-// render3d/raster/depth_buffer.h - public: any layer
+// render3d/raster/depth_buffer.h - public: render3d and above
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// render3d/raster/fog3d.h - public: any layer
+// render3d/raster/fog3d.h - public: render3d and above
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// render3d/raster/light_tables.h - public: any layer
+// render3d/raster/light_tables.h - public: render3d and above
 #pragma once
 
 #include "render3d/math/vector3d.h"

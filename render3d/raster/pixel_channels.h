@@ -11,7 +11,23 @@ namespace qn {
 // make the compiler call them out of line.
 template <class Pixel> struct PixelChannels;
 
-template <> struct PixelChannels<std::uint16_t> {
+// The operations whose formula is the same in both formats, written once over a format's
+// channel accessors (Format is the PixelChannels specialisation deriving from this).
+template <class Format> struct ChannelFormulas {
+    // Each channel times k (0..256) >> 8.
+    [[gnu::always_inline]] static std::uint32_t scale(std::uint32_t c, int k) {
+        return Format::pack((Format::red(c) * k) >> 8, (Format::green(c) * k) >> 8,
+                            (Format::blue(c) * k) >> 8);
+    }
+    // a + ((b - a) f) >> 8 per channel, f in 0..256.
+    [[gnu::always_inline]] static std::uint32_t blend(std::uint32_t a, std::uint32_t b, int f) {
+        return Format::pack(Format::red(a) + (((Format::red(b) - Format::red(a)) * f) >> 8),
+                            Format::green(a) + (((Format::green(b) - Format::green(a)) * f) >> 8),
+                            Format::blue(a) + (((Format::blue(b) - Format::blue(a)) * f) >> 8));
+    }
+};
+
+template <> struct PixelChannels<std::uint16_t> : ChannelFormulas<PixelChannels<std::uint16_t>> {
     static constexpr std::uint32_t OPAQUE_MASK = 0xFFFF;
     static std::uint32_t pack(int r, int g, int b) {
         return static_cast<std::uint32_t>((r << 11) | (g << 5) | b);
@@ -22,16 +38,6 @@ template <> struct PixelChannels<std::uint16_t> {
     // (a b) >> 5 for red and blue, >> 6 for green.
     [[gnu::always_inline]] static std::uint32_t modulate(std::uint32_t a, std::uint32_t b) {
         return pack((red(a) * red(b)) >> 5, (green(a) * green(b)) >> 6, (blue(a) * blue(b)) >> 5);
-    }
-    // Each channel times k (0..256) >> 8.
-    [[gnu::always_inline]] static std::uint32_t scale(std::uint32_t c, int k) {
-        return pack((red(c) * k) >> 8, (green(c) * k) >> 8, (blue(c) * k) >> 8);
-    }
-    // a + ((b - a) f) >> 8 per channel, f in 0..256.
-    [[gnu::always_inline]] static std::uint32_t blend(std::uint32_t a, std::uint32_t b, int f) {
-        return pack(red(a) + (((red(b) - red(a)) * f) >> 8),
-                    green(a) + (((green(b) - green(a)) * f) >> 8),
-                    blue(a) + (((blue(b) - blue(a)) * f) >> 8));
     }
     // Addition clamped at 31, 63, 31.
     [[gnu::always_inline]] static std::uint32_t addSaturated(std::uint32_t a, std::uint32_t b) {
@@ -44,7 +50,7 @@ template <> struct PixelChannels<std::uint16_t> {
     }
 };
 
-template <> struct PixelChannels<std::uint32_t> {
+template <> struct PixelChannels<std::uint32_t> : ChannelFormulas<PixelChannels<std::uint32_t>> {
     static constexpr std::uint32_t OPAQUE_MASK = 0xFFFFFF;
     static std::uint32_t pack(int r, int g, int b) {
         return static_cast<std::uint32_t>((r << 16) | (g << 8) | b);
@@ -54,14 +60,6 @@ template <> struct PixelChannels<std::uint32_t> {
     static int blue(std::uint32_t c) { return static_cast<int>(c) & 255; }
     [[gnu::always_inline]] static std::uint32_t modulate(std::uint32_t a, std::uint32_t b) {
         return pack((red(a) * red(b)) >> 8, (green(a) * green(b)) >> 8, (blue(a) * blue(b)) >> 8);
-    }
-    [[gnu::always_inline]] static std::uint32_t scale(std::uint32_t c, int k) {
-        return pack((red(c) * k) >> 8, (green(c) * k) >> 8, (blue(c) * k) >> 8);
-    }
-    [[gnu::always_inline]] static std::uint32_t blend(std::uint32_t a, std::uint32_t b, int f) {
-        return pack(red(a) + (((red(b) - red(a)) * f) >> 8),
-                    green(a) + (((green(b) - green(a)) * f) >> 8),
-                    blue(a) + (((blue(b) - blue(a)) * f) >> 8));
     }
     // The packed approximation: red and green lose their lowest bit; an overflowing channel
     // becomes 0xFF. The carry out of red is dropped so that pixels stay 0x00RRGGBB.

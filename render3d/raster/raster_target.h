@@ -1,4 +1,4 @@
-// render3d/raster/raster_target.h - public: any layer
+// render3d/raster/raster_target.h - public: render3d and above
 #pragma once
 
 #include "platform/image/bitmap.h"

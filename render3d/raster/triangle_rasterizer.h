@@ -1,4 +1,4 @@
-// render3d/raster/triangle_rasterizer.h - public: any layer
+// render3d/raster/triangle_rasterizer.h - public: render3d and above
 #pragma once
 
 #include "render3d/model/face3d.h"

@@ -1,4 +1,4 @@
-// render3d/render/model_preview.h - public: any layer
+// render3d/render/model_preview.h - public: render3d and above
 #pragma once
 
 #include "platform/image/bitmap.h"

@@ -1,4 +1,4 @@
-// render3d/render/scene3d_frame.h - public: any layer
+// render3d/render/scene3d_frame.h - public: render3d and above
 #pragma once
 
 #include "render3d/math/matrix3d.h"

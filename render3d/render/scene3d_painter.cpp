@@ -104,20 +104,24 @@ void transformVertex(const FrameScratch& f, Vertex3D& v) {
     projectVertex(f, v, 0);
 }
 
+// Row `row` of a fixed-point 3 x 3 rotation applied to (x, y, z), shifted right by `shift`: the
+// normals are rotated this way for the light tables and the back-face test. 64 bits, because
+// an 11-bit normal times a 14-bit rotation entry can pass 32 bits in the sum.
+std::int64_t rotatedRow(const std::int32_t* m, int row, std::int32_t x, std::int32_t y,
+                        std::int32_t z, int shift) {
+    return (static_cast<std::int64_t>(x) * m[row * 3] +
+            static_cast<std::int64_t>(y) * m[row * 3 + 1] +
+            static_cast<std::int64_t>(z) * m[row * 3 + 2]) >>
+           shift;
+}
+
 // Depth, light-table coordinates and texel coordinates of a vertex.
 void shadeVertex(const FrameScratch& f, Vertex3D& v) {
     v.depth = static_cast<std::uint32_t>(
         std::clamp<std::int64_t>(static_cast<std::int64_t>(v.cz) << 5, 0, 0x7FFFFFFF));
     if (f.vertexLighting) {
-        const Fixed11* L = f.lighting;
-        std::int64_t s =
-            (static_cast<std::int64_t>(v.nx) * L[0] + static_cast<std::int64_t>(v.ny) * L[1] +
-             static_cast<std::int64_t>(v.nz) * L[2]) >>
-            11;
-        std::int64_t t =
-            (static_cast<std::int64_t>(v.nx) * L[3] + static_cast<std::int64_t>(v.ny) * L[4] +
-             static_cast<std::int64_t>(v.nz) * L[5]) >>
-            11;
+        const std::int64_t s = rotatedRow(f.lighting, 0, v.nx, v.ny, v.nz, 11);
+        const std::int64_t t = rotatedRow(f.lighting, 1, v.nx, v.ny, v.nz, 11);
         v.ls = static_cast<std::int32_t>(std::clamp<std::int64_t>(((s * 127) >> 11) + 127, 0, 254));
         v.lt = static_cast<std::int32_t>(std::clamp<std::int64_t>(((t * 127) >> 11) + 127, 0, 254));
     }
@@ -228,32 +232,18 @@ int testFace(FrameScratch& f, Object3D& mesh, Face3D& face) {
         return -1;
     const Material3D& m = *f.material;
     if (!m.twoSided) {
-        const Fixed14* r = f.rotation;
-        std::int64_t nx =
-            (static_cast<std::int64_t>(face.nx) * r[0] + static_cast<std::int64_t>(face.ny) * r[1] +
-             static_cast<std::int64_t>(face.nz) * r[2]) >>
-            16;
-        std::int64_t ny =
-            (static_cast<std::int64_t>(face.nx) * r[3] + static_cast<std::int64_t>(face.ny) * r[4] +
-             static_cast<std::int64_t>(face.nz) * r[5]) >>
-            16;
-        std::int64_t nz =
-            (static_cast<std::int64_t>(face.nx) * r[6] + static_cast<std::int64_t>(face.ny) * r[7] +
-             static_cast<std::int64_t>(face.nz) * r[8]) >>
-            16;
+        // The normal in camera space with 9 fractional bits.
+        const std::int64_t nx = rotatedRow(f.rotation, 0, face.nx, face.ny, face.nz, 16);
+        const std::int64_t ny = rotatedRow(f.rotation, 1, face.nx, face.ny, face.nz, 16);
+        const std::int64_t nz = rotatedRow(f.rotation, 2, face.nx, face.ny, face.nz, 16);
         if (!(nx * a.cx + ny * a.cy + nz * a.cz > 0))
             return -1;
     }
     if (m.detailLevel != 1 && m.flat) {
-        const Fixed11* L = f.lighting;
-        face.ls = static_cast<std::int32_t>((static_cast<std::int64_t>(face.nx) * L[0] +
-                                             static_cast<std::int64_t>(face.ny) * L[1] +
-                                             static_cast<std::int64_t>(face.nz) * L[2]) >>
-                                            11);
-        face.lt = static_cast<std::int32_t>((static_cast<std::int64_t>(face.nx) * L[3] +
-                                             static_cast<std::int64_t>(face.ny) * L[4] +
-                                             static_cast<std::int64_t>(face.nz) * L[5]) >>
-                                            11);
+        face.ls =
+            static_cast<std::int32_t>(rotatedRow(f.lighting, 0, face.nx, face.ny, face.nz, 11));
+        face.lt =
+            static_cast<std::int32_t>(rotatedRow(f.lighting, 1, face.nx, face.ny, face.nz, 11));
     }
     for (Vertex3D* v : {&a, &b, &c})
         if (v->depth == DEPTH_NOT_COMPUTED)

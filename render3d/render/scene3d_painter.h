@@ -1,4 +1,4 @@
-// render3d/render/scene3d_painter.h - public: any layer
+// render3d/render/scene3d_painter.h - public: render3d and above
 #pragma once
 
 #include "render3d/raster/depth_buffer.h"
