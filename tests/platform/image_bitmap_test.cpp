@@ -299,16 +299,15 @@ TEST(BitmapColourEffect, ModulateMultipliesChannelsInBothDepths) {
     w->setPixel(0, 0, 0xFF8040);
     w->setPixel(1, 0, 0x102030);
     modulate(*w, 0x80FF40);
-    EXPECT_EQ(w->getPixel(0, 0),
-              static_cast<uint32_t>((0xFF * 0x80 >> 8) << 16 | (0x80 * 0xFF >> 8) << 8 |
-                                    (0x40 * 0x40 >> 8)));
-    EXPECT_EQ(w->getPixel(1, 0),
-              static_cast<uint32_t>((0x10 * 0x80 >> 8) << 16 | (0x20 * 0xFF >> 8) << 8 |
-                                    (0x30 * 0x40 >> 8)));
+    // Each channel times the colour's over 256, rounded down: 255 * 128 -> 127, 128 * 255 ->
+    // 127, 64 * 64 -> 16; then 16 * 128 -> 8, 32 * 255 -> 31, 48 * 64 -> 12.
+    EXPECT_EQ(w->getPixel(0, 0), 0x7F7F10u);
+    EXPECT_EQ(w->getPixel(1, 0), 0x081F0Cu);
     auto n = createBitmapOfDepth(1, 1, 16);
     n->row16(0)[0] = static_cast<uint16_t>((20 << 11) | (40 << 5) | 10);
     modulate(*n, 0x80FF40); // RGB565 16, 63, 8
-    EXPECT_EQ(n->row16(0)[0], ((20 * 16 >> 5) << 11) | ((40 * 63 >> 6) << 5) | (10 * 8 >> 5));
+    // Over the fields' own ranges: 20 * 16 / 32 -> 10, 40 * 63 / 64 -> 39, 10 * 8 / 32 -> 2.
+    EXPECT_EQ(n->row16(0)[0], (10 << 11) | (39 << 5) | 2);
 }
 
 TEST(BitmapColourEffect, AddSaturatesPerChannel) {
@@ -318,9 +317,10 @@ TEST(BitmapColourEffect, AddSaturatesPerChannel) {
     w->setPixel(2, 0, 0x0101FF);
     addColour(*w, 0x208010);
     // Lowest bits of red and green are dropped before the sum; overflowing channels give 255.
-    EXPECT_EQ(w->getPixel(0, 0), 0xFFFFFFu & (0xFF0000u | 0x00FF00u | 0x0000FFu) & 0xFFFFFF);
+    EXPECT_EQ(w->getPixel(0, 0), 0xFFFFFFu) << "every channel overflows";
     EXPECT_EQ(w->getPixel(1, 0), 0x309020u);
-    EXPECT_EQ(w->getPixel(2, 0), (0x20u << 16) | (0x80u << 8) | 0xFF | 0x100u) << "blue overflow";
+    // Blue overflows into green's dropped low bit: blue 255, green 0x80 with that bit set.
+    EXPECT_EQ(w->getPixel(2, 0), 0x2081FFu) << "blue overflow";
     for (int x = 0; x < 3; ++x) {
         EXPECT_EQ(w->getPixel(x, 0) >> 24, 0u) << "the word stays 0x00RRGGBB";
     }
