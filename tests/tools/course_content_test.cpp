@@ -163,8 +163,8 @@ TEST_P(ShippedCourse, RiverModelGivesIncreasingMarkersAndWaterAtEveryCentrePoint
     EXPECT_EQ(track->vertices.size(), static_cast<size_t>(9 * n));
     EXPECT_EQ(flow->vertices.size(), static_cast<size_t>(5 * n));
     // The normalisation keeps the model's own scale.
-    EXPECT_NEAR(distance(positionOf(track->vertices[4]), positionOf(track->vertices[13])), 3.5f,
-                0.05f);
+    EXPECT_NEAR(distance(positionOf(track->vertices[4]), positionOf(track->vertices[13])), 7.0f,
+                0.2f);
 
     // Length estimate, view depth and markers as the race works them out.
     float trackLength = 0.0f;
@@ -234,7 +234,7 @@ TEST_P(ShippedCourse, RiverModelGivesIncreasingMarkersAndWaterAtEveryCentrePoint
     // apart than two bank widths.
     const float outer = distance(positionOf(track->vertices[0]), positionOf(track->vertices[4]));
     for (int i = 0; i < n; ++i)
-        for (int j = i + 20; j < n; ++j) {
+        for (int j = i + 10; j < n; ++j) {
             Vector3D a = positionOf(track->vertices[static_cast<size_t>(9 * i + 4)]);
             Vector3D b = positionOf(track->vertices[static_cast<size_t>(9 * j + 4)]);
             a.y = b.y = 0.0f;

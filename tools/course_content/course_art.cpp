@@ -108,11 +108,13 @@ Rgb iceBank(const CourseStyle& s, double x, double y) {
 } // namespace
 
 RasterImage paintBank(const CourseStyle& s) {
-    const int w = 256, h = 256;
+    // Twice as wide as high: the picture spans ten sections along the river.
+    const int w = 512, h = 256;
     RasterImage img(w, h);
     for (int py = 0; py < h; ++py)
         for (int px = 0; px < w; ++px) {
-            const double x = (px + 0.5) / w, y = (py + 0.5) / h;
+            // Every pattern tiles at x = 1, so it repeats twice across the picture.
+            const double x = 2.0 * (px + 0.5) / w, y = (py + 0.5) / h;
             Rgb c;
             switch (s.ground) {
             case Ground::Rock:

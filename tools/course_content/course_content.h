@@ -14,7 +14,7 @@ namespace qn::course {
 // three vertices per side at the given distances (the middle, halfway, the edge).
 struct BankProfile {
     float across[5] = {0.0f, 4.0f, 6.0f, 8.5f, 15.0f};
-    float height[5] = {-2.6f, -0.4f, 0.8f, 2.2f, 3.2f};
+    float height[5] = {-2.9f, -0.4f, 0.8f, 2.2f, 3.2f};
     float waterAcross[3] = {0.0f, 2.6f, 5.2f};
 };
 
@@ -22,15 +22,15 @@ struct BankProfile {
 // index, so the course never turns back on itself while its amplitudes stay below 90
 // degrees together.
 struct BendPlan {
-    float amplitude[3] = {0.75f, 0.35f, 0.12f};
-    float period[3] = {92.0f, 37.0f, 17.0f}; // sections
+    float amplitude[3] = {0.75f, 0.25f, 0.0f};
+    float period[3] = {48.0f, 20.0f, 1.0f}; // sections
     float phase[3] = {0.0f, 1.3f, 2.1f};
 };
 
 // One course's river model: section count, spacing and shape.
 struct RiverPlan {
-    int sections = 580;
-    float spacing = 3.5f;
+    int sections = 320;
+    float spacing = 7.0f;
     BankProfile profile;
     BendPlan bends;
 };

@@ -9,17 +9,17 @@ CourseStyle canyon() {
     CourseStyle s;
     s.name = "Canyon";
     s.title = "RED CANYON";
-    s.plan.sections = 560;
-    s.plan.spacing = 3.5f;
+    s.plan.sections = 300;
+    s.plan.spacing = 7.0f;
     // Narrow water between steep red walls.
     s.plan.profile = {
-        {0.0f, 3.8f, 4.6f, 5.6f, 11.0f}, {-2.6f, -0.5f, 2.6f, 8.5f, 10.5f}, {0.0f, 2.4f, 4.5f}};
-    s.plan.bends = {{0.62f, 0.42f, 0.10f}, {80.0f, 33.0f, 15.0f}, {0.4f, 2.2f, 0.7f}};
+        {0.0f, 4.4f, 5.2f, 6.2f, 11.5f}, {-2.9f, -0.5f, 2.6f, 8.5f, 10.5f}, {0.0f, 2.6f, 5.0f}};
+    s.plan.bends = {{0.6f, 0.35f, 0.0f}, {41.0f, 17.0f, 1.0f}, {0.4f, 2.2f, 0.0f}};
     s.bkgColor = 0xB0806A;
     s.ambientColor = 0xE0B898;
     s.splashColor = 0xB4D2C4;
     s.haze = 0xE8C0A0;
-    s.downhill = 0.07f;
+    s.downhill = 0.13f;
     s.upanddown = 0.5f;
     s.waterlevel = 0.55f;
     s.steepbank = 1;
@@ -80,16 +80,16 @@ CourseStyle forest() {
     CourseStyle s;
     s.name = "Forest";
     s.title = "PINE FOREST";
-    s.plan.sections = 600;
-    s.plan.spacing = 3.5f;
+    s.plan.sections = 320;
+    s.plan.spacing = 7.0f;
     s.plan.profile = {
-        {0.0f, 4.2f, 6.0f, 8.6f, 16.0f}, {-2.6f, -0.4f, 0.9f, 2.4f, 3.6f}, {0.0f, 2.8f, 5.4f}};
-    s.plan.bends = {{0.8f, 0.3f, 0.14f}, {96.0f, 41.0f, 19.0f}, {1.9f, 0.5f, 2.8f}};
+        {0.0f, 4.2f, 6.0f, 8.6f, 16.0f}, {-2.9f, -0.4f, 0.9f, 2.4f, 3.6f}, {0.0f, 2.8f, 5.4f}};
+    s.plan.bends = {{0.75f, 0.25f, 0.0f}, {48.0f, 20.0f, 1.0f}, {1.9f, 0.5f, 0.0f}};
     s.bkgColor = 0x6A8A70;
     s.ambientColor = 0xB8CCC0;
     s.splashColor = 0xA8CCC4;
     s.haze = 0xC8D8D0;
-    s.downhill = 0.04f;
+    s.downhill = 0.08f;
     s.upanddown = 0.35f;
     s.waterlevel = 0.5f;
     s.steepbank = 0;
@@ -151,16 +151,16 @@ CourseStyle glacier() {
     CourseStyle s;
     s.name = "Glacier";
     s.title = "GLACIER RUN";
-    s.plan.sections = 570;
-    s.plan.spacing = 3.5f;
+    s.plan.sections = 306;
+    s.plan.spacing = 7.0f;
     s.plan.profile = {
-        {0.0f, 4.0f, 5.8f, 8.0f, 15.0f}, {-2.6f, -0.4f, 1.4f, 4.0f, 7.5f}, {0.0f, 2.6f, 5.2f}};
-    s.plan.bends = {{0.7f, 0.38f, 0.12f}, {86.0f, 35.0f, 16.0f}, {2.6f, 1.1f, 0.3f}};
+        {0.0f, 4.0f, 5.8f, 8.0f, 15.0f}, {-2.9f, -0.4f, 1.4f, 4.0f, 7.5f}, {0.0f, 2.6f, 5.2f}};
+    s.plan.bends = {{0.65f, 0.3f, 0.0f}, {45.0f, 19.0f, 1.0f}, {2.6f, 1.1f, 0.0f}};
     s.bkgColor = 0xB8C8D8;
     s.ambientColor = 0xD8E4EE;
     s.splashColor = 0x40607A;
     s.haze = 0xE4ECF4;
-    s.downhill = 0.09f;
+    s.downhill = 0.16f;
     s.upanddown = 0.6f;
     s.waterlevel = 0.55f;
     s.steepbank = 0;
@@ -236,7 +236,7 @@ CourseStyle testStyle(const std::string& name, int sections) {
     s.title = "TEST RIVER";
     s.plan.sections = sections;
     // Gentle bends only, so a short river still has its markers in order.
-    s.plan.bends = {{0.3f, 0.1f, 0.0f}, {60.0f, 25.0f, 10.0f}, {0.0f, 1.0f, 0.0f}};
+    s.plan.bends = {{0.3f, 0.1f, 0.0f}, {50.0f, 21.0f, 1.0f}, {0.0f, 1.0f, 0.0f}};
     s.decor.resize(1);
     s.decorPerSeg = 1;
     s.animals = {s.animals[1], s.animals[4]};

@@ -199,7 +199,7 @@ writers::RasterImage renderCourseView(const std::string& res, const std::string&
     // Decorations on both banks over the view, animals in front of the kayak.
     std::vector<std::string> decor = tokens(p, L"track.decor");
     const int kinds = static_cast<int>(decor.size() / 5);
-    for (int s = std::max(section - 3, 0); s < std::min(section + 70, n); ++s)
+    for (int s = std::max(section - 3, 0); s < std::min(section + 40, n); ++s)
         for (int side = 0; side < 2 && kinds > 0; ++side) {
             const int k = static_cast<int>((s * 7 + side * 3) % kinds);
             const float wd = std::stof(decor[static_cast<size_t>(5 * k + 1)]) * 0.8f;
@@ -216,7 +216,7 @@ writers::RasterImage renderCourseView(const std::string& res, const std::string&
     for (int a = 0; a * 4 + 3 < static_cast<int>(animals.size()) && a < 4; ++a) {
         const float size = std::fabs(std::stof(animals[static_cast<size_t>(4 * a + 1)])) * 0.9f;
         const bool flying = std::stof(animals[static_cast<size_t>(4 * a + 1)]) < 0;
-        const int s = std::min(section + 5 + a * 3, n - 1);
+        const int s = std::min(section + 3 + a * 2, n - 1);
         Vector3D pos =
             bankPoint(s, a % 2, std::stof(animals[static_cast<size_t>(4 * a + 2)]) + 0.1f);
         pos.y = at(*track, 9 * s + (a % 2 ? 2 : 6)).y + (flying ? 12.0f : 0.0f);
@@ -226,7 +226,7 @@ writers::RasterImage renderCourseView(const std::string& res, const std::string&
     // A banner across the river ahead.
     auto banner =
         loadMax3ds(scenes + L"common\\", L"bb_banner.3ds", 2.3f, &pictures, nullptr, nullptr);
-    const int bs = std::min(section + 12, n - 2);
+    const int bs = std::min(section + 6, n - 2);
     if (banner) {
         Vector3D d = centre[static_cast<size_t>(bs)] - centre[static_cast<size_t>(bs + 1)];
         const float yaw = std::atan2(d.x, d.z);
