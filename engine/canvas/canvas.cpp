@@ -1,6 +1,8 @@
 // The canvas: scenes, caches, template table and the frame cycle.
 #include "engine/canvas/canvas.h"
 
+#include <algorithm>
+
 #include "engine/canvas/fade_transition.h"
 #include "engine/font/bitmap_font.h"
 #include "engine/input/stylus_pad.h"
@@ -180,10 +182,10 @@ void Canvas::presentBackBuffer(const Rect* area) {
         return;
     }
     Rect r = *area;
-    r.left = r.left < 0 ? 0 : r.left;
-    r.top = r.top < 0 ? 0 : r.top;
-    r.right = r.right > logical_->width ? logical_->width : r.right;
-    r.bottom = r.bottom > logical_->height ? logical_->height : r.bottom;
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
+    r.right = std::min(r.right, logical_->width);
+    r.bottom = std::min(r.bottom, logical_->height);
     int x = r.left, y = r.top, w = r.right - r.left, h = r.bottom - r.top;
     if (orientation == 1) {
         x = r.top;

@@ -1,6 +1,8 @@
 // Fonts drawn from a grid of character cells in one picture.
 #include "engine/font/bitmap_font.h"
 
+#include <algorithm>
+
 #include "platform/image/bitmap.h"
 #include "platform/image/image_loader.h"
 
@@ -24,8 +26,8 @@ void BitmapFont::init(int columns, int rows, int caseConvertion, int startCode,
                       uint32_t transparentColor) {
     // The loader never makes a font without cells; one cell stands in so nothing divides by 0.
     // At most one cell per pixel row or column, so the cell count cannot overflow.
-    columns_ = columns < 1 ? 1 : (columns > 16384 ? 16384 : columns);
-    rows_ = rows < 1 ? 1 : (rows > 16384 ? 16384 : rows);
+    columns_ = std::clamp(columns, 1, 16384);
+    rows_ = std::clamp(rows, 1, 16384);
     caseConvertion_ = caseConvertion;
     startCode_ = startCode;
     cellCount_ = columns_ * rows_;
