@@ -2,6 +2,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_sprite.h"
 #include "engine/scene/sprite.h"
+#include "engine/texture/texture.h"
 #include "engine_test_support.h"
 #include "platform/system/system.h"
 
@@ -199,9 +200,16 @@ TEST_F(CanvasTest, SaveTemplateWarnsWhenItCannotWrite) {
 }
 
 TEST_F(CanvasTest, TearDownEmptiesEverything) {
+    writeBmp("pic.bmp", 4, 4, [](int, int) { return 0xFF0000u; });
     write("t.properties", "g=type:SceneSprite\nb=type:Sprite, container:g, GUIType:button, "
-                          "width:5, height:5\n");
-    ASSERT_TRUE(canvas().loadTemplate(folder(), L"t.properties", true));
+                          "width:5, height:5, texture:pic.bmp\n"
+                          "s=type:WaveSound, src:none.wav\n"
+                          "f=type:BitmapFont, bitmap:pic.bmp, columns:2, rows:2\n");
+    capturedMessages([&] { ASSERT_TRUE(canvas().loadTemplate(folder(), L"t.properties", true)); });
+    ASSERT_EQ(canvas().getTextureCache().size(), 1);
+    ASSERT_EQ(canvas().getSoundBank().size(), 1);
+    ASSERT_NE(canvas().getSound(L"s"), nullptr);
+    ASSERT_NE(canvas().getBitmapFont(L"f"), nullptr);
     canvas().setRunning(true);
     canvas().onMouse(WM_LBUTTONDOWN, MK_LBUTTON, 1, 1, 0);
     ASSERT_NE(canvas().getPressedComponent(), nullptr);
@@ -211,6 +219,10 @@ TEST_F(CanvasTest, TearDownEmptiesEverything) {
     EXPECT_EQ(canvas().getPressedComponent(), nullptr);
     EXPECT_TRUE(canvas().loadedEntries().empty());
     EXPECT_EQ(canvas().getProperties().size(), 0);
+    EXPECT_EQ(canvas().getTextureCache().size(), 0);
+    EXPECT_EQ(canvas().getSoundBank().size(), 0);
+    EXPECT_EQ(canvas().getSound(L"s"), nullptr);
+    EXPECT_EQ(canvas().getBitmapFont(L"f"), nullptr);
 }
 
 } // namespace
