@@ -109,6 +109,41 @@ void WindowSystem::postDueTimers() {
     }
 }
 
+void WindowSystem::routePointer(const HostEvent& event, std::uint32_t now) {
+    Window* target = capture != 0 ? windowFromHandle(capture) : nullptr;
+    if (target == nullptr) {
+        target = windowAt(event.x, event.y);
+    }
+    unsigned message = WM_MOUSEMOVE;
+    if (event.kind == HostEventKind::PointerDown) {
+        buttonsHeld |= buttonBit(event.button);
+        message = buttonMessage(event.button, true);
+    } else if (event.kind == HostEventKind::PointerUp) {
+        buttonsHeld &= ~buttonBit(event.button);
+        message = buttonMessage(event.button, false);
+    } else {
+        buttonsHeld = 0;
+        for (int button = POINTER_LEFT; button <= POINTER_MIDDLE; ++button) {
+            if ((event.buttons & (1u << button)) != 0) {
+                buttonsHeld |= buttonBit(button);
+            }
+        }
+    }
+    if (target == nullptr) {
+        return;
+    }
+    // Pointer messages stay with the window pressed until every button is up.
+    if (event.kind == HostEventKind::PointerDown && capture == 0) {
+        capture = target->handle();
+    }
+    if (buttonsHeld == 0) {
+        capture = 0;
+    }
+    const Point origin = target->screenOrigin();
+    post(Message{target->handle(), message, buttonsHeld,
+                 makePosition(event.x - origin.x, event.y - origin.y), now});
+}
+
 bool WindowSystem::takeHostEvents() {
     // A second instance may have asked this one to come to the front.
     for (WindowHandle handle : topLevel) {
@@ -124,47 +159,12 @@ bool WindowSystem::takeHostEvents() {
         switch (event.kind) {
         case HostEventKind::PointerDown:
         case HostEventKind::PointerMove:
-        case HostEventKind::PointerUp: {
-            Window* target = nullptr;
-            if (capture != 0) {
-                target = windowFromHandle(capture);
-            }
-            if (target == nullptr) {
-                target = windowAt(event.x, event.y);
-            }
-            unsigned message = WM_MOUSEMOVE;
-            if (event.kind == HostEventKind::PointerDown) {
-                buttonsHeld |= buttonBit(event.button);
-                message = buttonMessage(event.button, true);
-            } else if (event.kind == HostEventKind::PointerUp) {
-                buttonsHeld &= ~buttonBit(event.button);
-                message = buttonMessage(event.button, false);
-            } else {
-                buttonsHeld = 0;
-                for (int button = POINTER_LEFT; button <= POINTER_MIDDLE; ++button) {
-                    if ((event.buttons & (1u << button)) != 0) {
-                        buttonsHeld |= buttonBit(button);
-                    }
-                }
-            }
-            if (target == nullptr) {
-                break;
-            }
-            // Pointer messages stay with the window pressed until every button is up.
-            if (event.kind == HostEventKind::PointerDown && capture == 0) {
-                capture = target->handle();
-            }
-            if (buttonsHeld == 0) {
-                capture = 0;
-            }
-            Point origin = target->screenOrigin();
-            post(Message{target->handle(), message, buttonsHeld,
-                         makePosition(event.x - origin.x, event.y - origin.y), now});
+        case HostEventKind::PointerUp:
+            routePointer(event, now);
             break;
-        }
         case HostEventKind::KeyDown:
         case HostEventKind::KeyUp: {
-            WindowHandle target = focus != 0 ? focus : foreground;
+            const WindowHandle target = keyTarget();
             if (target != 0) {
                 post(Message{target, event.kind == HostEventKind::KeyDown ? WM_KEYDOWN : WM_KEYUP,
                              static_cast<std::uintptr_t>(event.keyCode), 0, now});
@@ -172,7 +172,7 @@ bool WindowSystem::takeHostEvents() {
             break;
         }
         case HostEventKind::Text: {
-            WindowHandle target = focus != 0 ? focus : foreground;
+            const WindowHandle target = keyTarget();
             if (target != 0) {
                 for (wchar_t c : event.text) {
                     post(Message{target, WM_CHAR, static_cast<std::uintptr_t>(c), 0, now});

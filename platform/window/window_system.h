@@ -1,6 +1,7 @@
 // platform/window/window_system.h - platform-internal
 #pragma once
 
+#include "platform/host/host.h"
 #include "platform/window/window.h"
 
 #include <deque>
@@ -38,6 +39,10 @@ struct WindowSystem {
     Window* windowAt(int x, int y);
     // Turns the host's pending events into posted messages; false when none came.
     bool takeHostEvents();
+    // Posts a host pointer event to the window holding the capture, else to the one under it.
+    void routePointer(const HostEvent& event, std::uint32_t now);
+    // Keys and typed text go to the focus, else to the foreground window.
+    WindowHandle keyTarget() const { return focus != 0 ? focus : foreground; }
     void post(const Message& message) { queue.push_back(message); }
     void paintLater(WindowHandle handle);
     // Posts the timer messages that are due.
