@@ -106,7 +106,7 @@ protected:
         test::TrackCourseFixture::TearDown();
     }
 
-    void writeRaceFiles(int windowSize) {
+    void writeRaceFiles(int windowSize, int orientation = -1) {
         // The content tools' test course and the shipped kayaks.
         ASSERT_TRUE(course::buildTestCourse((root_ / "scenes").string(), "Testriver", 300));
         std::vector<std::string> written;
@@ -149,12 +149,16 @@ protected:
                   "camera=type:WaveSound, src:camera.wav\n"
                   "filmwind=type:WaveSound, src:filmwind.wav\n"
                   "bell=type:WaveSound, src:bell.wav\n");
-        writeText("GUI/gsetting.properties",
-                  "windowSize=selected:" + std::to_string(windowSize) + "\n");
+        std::string settings = "windowSize=selected:" + std::to_string(windowSize) + "\n";
+        if (orientation >= 0) {
+            settings += "orientation=selected:" + std::to_string(orientation) + "\n";
+        }
+        writeText("GUI/gsetting.properties", settings);
     }
 
-    RaceSetUpResult startRace(int windowSize = 0, int vehicle = 0, int course = 0) {
-        writeRaceFiles(windowSize);
+    RaceSetUpResult startRace(int windowSize = 0, int vehicle = 0, int course = 0,
+                              int orientation = -1) {
+        writeRaceFiles(windowSize, orientation);
         if (HasFatalFailure()) {
             return RaceSetUpResult::BadCourse;
         }
@@ -230,6 +234,17 @@ TEST_F(RaceCanvasTest, WindowSizeOneOnTheSmallScreen) {
     EXPECT_EQ(race_->width, 180);
     EXPECT_EQ(race_->height, 240);
     EXPECT_EQ(race_->clientWidth(), 180);
+}
+
+TEST_F(RaceCanvasTest, UprightUnlessTheGroupPicksAQuarterTurn) {
+    ASSERT_EQ(startRace(0, 0, 0, 0), RaceSetUpResult::Ready);
+    EXPECT_FALSE(race_->rotateKeys());
+    EXPECT_EQ(race_->getOrientation(), 0);
+    race_.reset();
+    page_.reset();
+    ASSERT_EQ(startRace(0, 0, 0, 1), RaceSetUpResult::Ready);
+    EXPECT_TRUE(race_->rotateKeys());
+    EXPECT_EQ(race_->getOrientation(), 1);
 }
 
 TEST_F(RaceCanvasTest, UpKeyPaddlesAndTheClockRuns) {
