@@ -154,6 +154,8 @@ TEST_F(CanvasTest, FadeOverlayBlendsTowardItsColour) {
     EXPECT_EQ(b16->getPixel(0, 0), 0x787C78u);
     FadeOverlay::blend(*b16, 0x000000, 320); // past the colour: held at it
     EXPECT_EQ(b16->getPixel(0, 0), 0u);
+    FadeOverlay::blend(*b16, 0xFF8040, 128); // the colour reduced to 5-6-5 first: 31, 32, 8
+    EXPECT_EQ(b16->getPixel(0, 0), 0x784020u);
     auto b32 = createBitmapOfDepth(1, 1, 32);
     b32->setPixel(0, 0, 0x102030);
     FadeOverlay::blend(*b32, 0xFFFFFF, 64);
