@@ -16,6 +16,45 @@ inline int blendChannel(int c, int target, int level, int maximum) {
     return value < 0 ? 0 : (value > maximum ? maximum : value);
 }
 
+// Where the red, green and blue channels sit in a pixel, their largest values, and the bits a
+// 0x00RRGGBB channel loses on the way in.
+template <typename Pixel> struct ChannelLayout;
+template <> struct ChannelLayout<uint16_t> {
+    static constexpr int shift[3] = {11, 5, 0};
+    static constexpr int maximum[3] = {0x1F, 0x3F, 0x1F};
+    static constexpr int dropped[3] = {3, 2, 3};
+    static uint16_t* row(Bitmap& bitmap, int y) { return bitmap.row16(y); }
+};
+template <> struct ChannelLayout<uint32_t> {
+    static constexpr int shift[3] = {16, 8, 0};
+    static constexpr int maximum[3] = {0xFF, 0xFF, 0xFF};
+    static constexpr int dropped[3] = {0, 0, 0};
+    static uint32_t* row(Bitmap& bitmap, int y) { return bitmap.row32(y); }
+};
+
+template <typename Pixel> void blendPixels(Bitmap& target, uint32_t colour, int level) {
+    using Layout = ChannelLayout<Pixel>;
+    int goal[3];
+    for (int c = 0; c < 3; ++c) {
+        goal[c] = static_cast<int>((colour >> (16 - 8 * c)) & 0xFF) >> Layout::dropped[c];
+    }
+    for (int y = 0; y < target.height; ++y) {
+        Pixel* row = Layout::row(target, y);
+        // Invariant: pixels before x hold their blended value.
+        for (int x = 0; x < target.width; ++x) {
+            uint32_t p = row[x];
+            uint32_t blended = 0;
+            for (int c = 0; c < 3; ++c) {
+                int channel = static_cast<int>(p >> Layout::shift[c]) & Layout::maximum[c];
+                blended |=
+                    static_cast<uint32_t>(blendChannel(channel, goal[c], level, Layout::maximum[c]))
+                    << Layout::shift[c];
+            }
+            row[x] = static_cast<Pixel>(blended);
+        }
+    }
+}
+
 } // namespace
 
 void FadeOverlay::blend(Bitmap& target, uint32_t colour, int level) {
@@ -23,34 +62,9 @@ void FadeOverlay::blend(Bitmap& target, uint32_t colour, int level) {
         return;
     }
     if (target.bitsPerPixel == 16) {
-        int tr = static_cast<int>((colour >> 19) & 0x1F);
-        int tg = static_cast<int>((colour >> 10) & 0x3F);
-        int tb = static_cast<int>((colour >> 3) & 0x1F);
-        for (int y = 0; y < target.height; ++y) {
-            uint16_t* row = target.row16(y);
-            // Invariant: pixels before x hold their blended 5-6-5 value.
-            for (int x = 0; x < target.width; ++x) {
-                int p = row[x];
-                int r = blendChannel(p >> 11, tr, level, 0x1F);
-                int g = blendChannel((p >> 5) & 0x3F, tg, level, 0x3F);
-                int b = blendChannel(p & 0x1F, tb, level, 0x1F);
-                row[x] = static_cast<uint16_t>((r << 11) | (g << 5) | b);
-            }
-        }
-        return;
-    }
-    int tr = static_cast<int>((colour >> 16) & 0xFF);
-    int tg = static_cast<int>((colour >> 8) & 0xFF);
-    int tb = static_cast<int>(colour & 0xFF);
-    for (int y = 0; y < target.height; ++y) {
-        uint32_t* row = target.row32(y);
-        for (int x = 0; x < target.width; ++x) {
-            uint32_t p = row[x];
-            int r = blendChannel(static_cast<int>((p >> 16) & 0xFF), tr, level, 0xFF);
-            int g = blendChannel(static_cast<int>((p >> 8) & 0xFF), tg, level, 0xFF);
-            int b = blendChannel(static_cast<int>(p & 0xFF), tb, level, 0xFF);
-            row[x] = static_cast<uint32_t>((r << 16) | (g << 8) | b);
-        }
+        blendPixels<uint16_t>(target, colour, level);
+    } else {
+        blendPixels<uint32_t>(target, colour, level);
     }
 }
 
