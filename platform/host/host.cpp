@@ -30,16 +30,24 @@ std::wstring lastComponent(const std::wstring& path) {
                        end - (slash == std::wstring::npos ? 0 : slash + 1) + 1);
 }
 
+// Replaces an existing folder by its absolute host path without links (unchanged and false
+// when it cannot be resolved), so that a relaunch started elsewhere still finds it.
+bool resolveFolder(std::wstring& folder) {
+    char resolved[PATH_MAX];
+    if (realpath(hostText(folder).c_str(), resolved) == nullptr) {
+        return false;
+    }
+    folder = systemText(resolved);
+    return true;
+}
+
 // Checks and completes the folder options; false with a one-line error.
 bool settleFolders(HostOptions& options, std::wstring& error) {
     if (!options.dataDir.empty()) {
-        std::string dir = hostText(options.dataDir);
-        char resolved[PATH_MAX];
-        if (!isHostFolder(dir) || realpath(dir.c_str(), resolved) == nullptr) {
+        if (!isHostFolder(hostText(options.dataDir)) || !resolveFolder(options.dataDir)) {
             error = L"--data-dir: no folder " + options.dataDir;
             return false;
         }
-        options.dataDir = systemText(resolved);
         std::wstring name = lastComponent(options.dataDir);
         for (wchar_t& c : name) {
             c = static_cast<wchar_t>(std::towlower(c));
@@ -51,13 +59,11 @@ bool settleFolders(HostOptions& options, std::wstring& error) {
         }
     }
     if (!options.captureDir.empty()) {
-        std::string dir = hostText(options.captureDir);
-        char resolved[PATH_MAX];
-        if (!makeHostFolders(dir, 0755) || realpath(dir.c_str(), resolved) == nullptr) {
+        if (!makeHostFolders(hostText(options.captureDir), 0755) ||
+            !resolveFolder(options.captureDir)) {
             error = L"--capture-dir: cannot create " + options.captureDir;
             return false;
         }
-        options.captureDir = systemText(resolved);
     }
     return true;
 }
