@@ -313,6 +313,37 @@ void checkNoRecord() {
            "a race that was left writes no record");
 }
 
+// A 240 x 240 screen: the 180-pixel-wide content at (30, 0) with black on either side.
+void checkSquare() {
+    Capture cover;
+    if (!loadCapture("cover", cover)) {
+        return;
+    }
+    expect(cover.width == 240 && cover.height == 240, "the square screen");
+    bool sidesBlack = true;
+    for (int y = 0; y < cover.height; ++y) {
+        for (int x : {0, 29, 210, 239}) {
+            sidesBlack = sidesBlack && cover.at(x, y) == 0;
+        }
+    }
+    expect(sidesBlack, "black beside the content");
+    expect(pictureDifference(cover, {30, 0, 180, 240}, resources / "GUI" / "cover.jpg") < 40.0,
+           "the cover fills the content rectangle");
+}
+
+// A 480 x 640 screen: the main menu at twice its size.
+void checkLarge() {
+    Capture menu;
+    if (!loadCapture("menu", menu)) {
+        return;
+    }
+    fs::path scenes = resources / "scenes";
+    expectPicture(menu, "large main menu", {88, 44, 304, 152}, scenes / "Canyon_scrshot.jpg",
+                  {scenes / "Forest_scrshot.jpg", scenes / "Glacier_scrshot.jpg"});
+    expectText(menu, "large main menu", {{40, 204, 400, 32}, 26, 700, ALIGN_CENTER, 0xFFE096, true},
+               L"Canyon", L"Forest");
+}
+
 void checkFiles(const fs::path& cache) {
     std::string menu = readFile(resources / "GUI" / "MainMenu.properties");
     expect(contains(menu, "QN_sceneSelected=1"), "the main menu keeps the course");
@@ -348,6 +379,10 @@ int main(int argc, char** argv) {
             checkScoreboard();
         } else if (group == "settings") {
             checkSettings();
+        } else if (group == "square") {
+            checkSquare();
+        } else if (group == "large") {
+            checkLarge();
         } else if (group == "norecord") {
             checkNoRecord();
         } else if (group == "files") {

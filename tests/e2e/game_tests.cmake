@@ -55,3 +55,14 @@ qn_e2e_game(game_leave
   ARGS --screen 240x320 --fixed-step 40 --seed 1 ARG:intro
   PAGES ARG:goNow/1, ARG:MainMenu
   CHECKS norecord)
+
+# Other screen shapes: a square screen gets a 3:4 content rectangle in its middle; a 480 x 640
+# screen shows the pages at twice the size.
+qn_e2e_game(game_square
+  SCRIPT ${QN_E2E_DIR}/scripts/game_cover.script
+  ARGS --screen 240x240 --fixed-step 40 --seed 1
+  CHECKS square)
+qn_e2e_game(game_large
+  SCRIPT ${QN_E2E_DIR}/scripts/game_menu_only.script
+  ARGS --screen 480x640 --fixed-step 40 --seed 1 ARG:MainMenu
+  CHECKS large)
