@@ -59,17 +59,17 @@ int Texture::nearestExponent(int size) {
 bool Texture::load(const std::wstring& path, bool powerOfTwo, bool pad, int bitsPerPixel) {
     const int depth = depthOrScreen(bitsPerPixel);
     name = nameOf(path);
-    frames.clear();
+    frames_.clear();
     if (path.find(L".gif") != std::wstring::npos || path.find(L".GIF") != std::wstring::npos) {
-        frames = loadGifFramesOfDepth(path, depth, true);
-        if (frames.empty()) {
-            frames.push_back(std::make_unique<Bitmap>());
+        frames_ = loadGifFramesOfDepth(path, depth, true);
+        if (frames_.empty()) {
+            frames_.push_back(std::make_unique<Bitmap>());
         }
     } else {
-        frames.push_back(loadImageOfDepth(path, depth, true));
+        frames_.push_back(loadImageOfDepth(path, depth, true));
     }
-    frameCount = static_cast<int>(frames.size());
-    const Bitmap& first = *frames.front();
+    frameCount = static_cast<int>(frames_.size());
+    const Bitmap& first = *frames_.front();
     width = sourceWidth = first.width;
     height = sourceHeight = first.height;
     widthExponent = heightExponent = 0;
@@ -97,13 +97,13 @@ void Texture::resizeToPowerOfTwo(bool pad) {
 }
 
 void Texture::createBlank(int w, int h, uint32_t colour, bool powerOfTwo, int bitsPerPixel) {
-    frames.clear();
-    frames.push_back(createBitmapOfDepth(w, h, depthOrScreen(bitsPerPixel), true));
-    drawRect(*frames.front(), colour, 0, 0, -1, -1, true);
+    frames_.clear();
+    frames_.push_back(createBitmapOfDepth(w, h, depthOrScreen(bitsPerPixel), true));
+    drawRect(*frames_.front(), colour, 0, 0, -1, -1, true);
     name.clear();
     frameCount = 1;
-    width = sourceWidth = frames.front()->width;
-    height = sourceHeight = frames.front()->height;
+    width = sourceWidth = frames_.front()->width;
+    height = sourceHeight = frames_.front()->height;
     widthExponent = heightExponent = 0;
     animationEnabled = loop = false;
     currentFrame = 0;
@@ -130,16 +130,16 @@ std::unique_ptr<Texture> Texture::copy() const {
     texture->lastAnimatedFrame = lastAnimatedFrame;
     texture->currentFrame = currentFrame;
     texture->timeInFrame = timeInFrame;
-    for (const auto& frame : frames) {
+    for (const auto& frame : frames_) {
         auto bitmap = bitmapLike(*frame, frame->width, frame->height);
         copyRect(*bitmap, *frame, 0, 0, 0, 0, -1, -1, NO_KEY);
-        texture->frames.push_back(std::move(bitmap));
+        texture->frames_.push_back(std::move(bitmap));
     }
     return texture;
 }
 
 void Texture::resize(int w, int h, bool pad) {
-    for (auto& frame : frames) {
+    for (auto& frame : frames_) {
         auto bitmap = bitmapLike(*frame, w, h);
         if (pad) {
             copyRect(*bitmap, *frame, 0, 0, 0, 0, -1, -1, NO_KEY);
@@ -149,15 +149,16 @@ void Texture::resize(int w, int h, bool pad) {
         }
         frame = std::move(bitmap);
     }
-    width = frames.empty() ? 0 : frames.front()->width;
-    height = frames.empty() ? 0 : frames.front()->height;
+    width = frames_.empty() ? 0 : frames_.front()->width;
+    height = frames_.empty() ? 0 : frames_.front()->height;
 }
 
 Bitmap* Texture::currentBitmap() {
-    if (frames.empty()) {
+    if (frames_.empty()) {
         return nullptr;
     }
-    return frameCount >= 2 ? frames[static_cast<size_t>(currentFrame)].get() : frames.front().get();
+    return frameCount >= 2 ? frames_[static_cast<size_t>(currentFrame)].get()
+                           : frames_.front().get();
 }
 
 const Bitmap* Texture::currentBitmap() const {
@@ -210,32 +211,32 @@ Texture* TextureCache::load(const std::wstring& folder, const wchar_t* fileName,
         return nullptr;
     }
     const std::wstring key(fileName);
-    if (Texture* cached = entries.get(key)) {
-        lastWasPresent = true;
+    if (Texture* cached = entries_.get(key)) {
+        lastWasPresent_ = true;
         return cached;
     }
-    lastWasPresent = false;
+    lastWasPresent_ = false;
     auto texture = std::make_unique<Texture>();
     texture->load(templateFilePath(folder, key), powerOfTwo, pad, bitsPerPixel);
     Texture* result = texture.get();
-    entries.put(key, result);
-    owned.push_back(std::move(texture));
+    entries_.put(key, result);
+    owned_.push_back(std::move(texture));
     return result;
 }
 
 Texture* TextureCache::find(const std::wstring& fileName) const {
-    return entries.get(fileName);
+    return entries_.get(fileName);
 }
 
 bool TextureCache::release(Texture* texture) {
     if (texture == nullptr) {
         return false;
     }
-    for (const std::wstring& key : entries.keys()) {
-        if (entries.get(key) == texture) {
+    for (const std::wstring& key : entries_.keys()) {
+        if (entries_.get(key) == texture) {
             const std::wstring found = key; // the key list changes on removal
-            entries.remove(found);
-            std::erase_if(owned, [texture](const auto& t) { return t.get() == texture; });
+            entries_.remove(found);
+            std::erase_if(owned_, [texture](const auto& t) { return t.get() == texture; });
             return true;
         }
     }
@@ -243,8 +244,8 @@ bool TextureCache::release(Texture* texture) {
 }
 
 void TextureCache::clear() {
-    entries.clear();
-    owned.clear();
+    entries_.clear();
+    owned_.clear();
 }
 
 } // namespace qn

@@ -47,11 +47,11 @@ public:
     void resize(int width, int height, bool pad);
 
     // The still picture or the first frame (never null after load / createBlank).
-    Bitmap* bitmap() { return frames.empty() ? nullptr : frames.front().get(); }
-    const Bitmap* bitmap() const { return frames.empty() ? nullptr : frames.front().get(); }
+    Bitmap* bitmap() { return frames_.empty() ? nullptr : frames_.front().get(); }
+    const Bitmap* bitmap() const { return frames_.empty() ? nullptr : frames_.front().get(); }
     Bitmap* currentBitmap();
     const Bitmap* currentBitmap() const;
-    Bitmap* frame(int index) { return frames.at(static_cast<size_t>(index)).get(); }
+    Bitmap* frame(int index) { return frames_.at(static_cast<size_t>(index)).get(); }
     void setFrame(int index);
     // Advances the animation by a time step in seconds; a negative step advances at once.
     void animate(float seconds);
@@ -68,8 +68,8 @@ private:
     void resizeToPowerOfTwo(bool pad);
     void advance();
 
-    // frames[0] is the still picture or first frame; the rest are the animation's frames.
-    std::vector<std::unique_ptr<Bitmap>> frames;
+    // frames_[0] is the still picture or first frame; the rest are the animation's frames.
+    std::vector<std::unique_ptr<Bitmap>> frames_;
 };
 
 // The textures of one canvas by file name, so that a picture named in many places is loaded
@@ -94,18 +94,18 @@ public:
     void clear();
 
     // Whether the last load found its name already present.
-    bool wasPresent() const { return lastWasPresent; }
-    int size() const { return entries.size(); }
+    bool wasPresent() const { return lastWasPresent_; }
+    int size() const { return entries_.size(); }
     Texture* find(const std::wstring& fileName) const;
 
     // Depth for loaded textures: 0 is screenDepth(); 16 or 32 force that depth.
     int bitsPerPixel = 0;
 
 private:
-    // The table borrows; owned holds every texture it names.
-    HashMap<std::wstring, Texture*> entries;
-    std::vector<std::unique_ptr<Texture>> owned;
-    bool lastWasPresent = false;
+    // The table borrows; owned_ holds every texture it names.
+    HashMap<std::wstring, Texture*> entries_;
+    std::vector<std::unique_ptr<Texture>> owned_;
+    bool lastWasPresent_ = false;
 };
 
 } // namespace qn
