@@ -9,11 +9,8 @@ namespace qn {
 
 Scene::Scene(int sceneKind) : kind(sceneKind) {}
 
-Scene::~Scene() {
-    painter_.reset();
-    ownBuffer_.reset();
-    nodes_.clear();
-}
+// Members go in reverse order of declaration: the buffer and the painter before the nodes.
+Scene::~Scene() = default;
 
 void Scene::addNode(const std::wstring& nodeName, std::unique_ptr<Node> node) {
     if (!node) {
