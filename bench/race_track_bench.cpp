@@ -25,32 +25,35 @@ public:
 
 // The whole generation of the shipped "Forest" course (600 sections): template and model
 // load, texture and shaping passes, materials and tint, grid, animals, sky and banners, at
-// 240 x 320 and 16 bits. Needs the generated resources beside the build's bin folder.
+// 240 x 320 or 480 x 640 (the sky picture is scaled to the screen) and 16 bits. Needs the
+// generated resources beside the build's bin folder.
 void BM_TrackGeneration(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = width * 4 / 3;
     HostOptions options;
     options.headless = true;
     options.fixedStepMs = 10;
-    options.screenWidth = 240;
-    options.screenHeight = 320;
+    options.screenWidth = width;
+    options.screenHeight = height;
     options.depth = 16;
     startHost(options);
-    setLayoutScale(0.75f);
+    setLayoutScale(static_cast<float>(width) * 0.003125f);
     const std::wstring resources = programFolder() + L"..\\resources\\";
     const std::filesystem::path screen =
         std::filesystem::temp_directory_path() / "qn_race_track_bench";
     std::filesystem::create_directories(screen);
     {
         std::ofstream out(screen / "race.properties");
-        out << "mainScene=type:Scene3D, width:240, height:320\n";
+        out << "mainScene=type:Scene3D, width:" << width << ", height:" << height << "\n";
     }
     int sections = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto parent = std::make_unique<Window>(L"racePage", 0, false);
         parent->setSkipInstanceTest(true);
-        parent->create(0, 0, 240, 320);
+        parent->create(0, 0, width, height);
         auto canvas = std::make_unique<BenchCanvas>();
-        parent->addChild(*canvas, 0, 0, 240, 320);
+        parent->addChild(*canvas, 0, 0, width, height);
         canvas->loadTemplate(screen.wstring() + L"/", L"race.properties", true);
         auto track = std::make_unique<RiverTrack>();
         seedRandom(1);
@@ -77,7 +80,7 @@ void BM_TrackGeneration(benchmark::State& state) {
     stopHost(0);
     std::filesystem::remove_all(screen);
 }
-BENCHMARK(BM_TrackGeneration)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TrackGeneration)->Arg(240)->Arg(480)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 } // namespace qn
