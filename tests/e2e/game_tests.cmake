@@ -57,12 +57,12 @@ qn_e2e_game(game_leave
   CHECKS norecord)
 
 # Other screen shapes: a square screen gets a 3:4 content rectangle in its middle; a 480 x 640
-# screen shows the pages at twice the size.
+# screen shows the pages at twice the size (and text before the page text is passed over).
 qn_e2e_game(game_square
   SCRIPT ${QN_E2E_DIR}/scripts/game_cover.script
   ARGS --screen 240x240 --fixed-step 40 --seed 1
   CHECKS square)
 qn_e2e_game(game_large
   SCRIPT ${QN_E2E_DIR}/scripts/game_menu_only.script
-  ARGS --screen 480x640 --fixed-step 40 --seed 1 ARG:MainMenu
+  ARGS --screen 480x640 --fixed-step 40 --seed 1 started-by-hand ARG:MainMenu
   CHECKS large)
