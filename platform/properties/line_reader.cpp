@@ -53,8 +53,4 @@ bool PropertiesLineReader::readLine(std::wstring& out, std::size_t maxChars) {
     return true;
 }
 
-void appendUtf8Line(std::string& out, const std::wstring& line) {
-    out += toUtf8(line);
-}
-
 } // namespace qn

@@ -27,7 +27,4 @@ private:
     bool firstLine_ = true;
 };
 
-// Appends a wide line to a UTF-8 byte buffer.
-void appendUtf8Line(std::string& out, const std::wstring& line);
-
 } // namespace qn

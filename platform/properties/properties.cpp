@@ -1,6 +1,7 @@
 #include "platform/properties/properties.h"
 
 #include "platform/core/path.h"
+#include "platform/core/utf8.h"
 #include "platform/core/wide_string.h"
 #include "platform/properties/line_reader.h"
 #include "platform/properties/properties_stream.h"
@@ -155,7 +156,7 @@ bool Properties::save() {
         } else {
             line = key + L"=" + value + L"\n";
         }
-        appendUtf8Line(bytes, line);
+        bytes += toUtf8(line); // the same encoding the line reader decodes
     }
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
     const bool closed = closePropertiesStream(stream);
