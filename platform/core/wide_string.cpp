@@ -1,6 +1,5 @@
 #include "platform/core/wide_string.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cwchar>

@@ -2,7 +2,6 @@
 #include "platform/image/bitmap.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <new>
 
