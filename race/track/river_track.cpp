@@ -57,7 +57,7 @@ bool RiverTrack::generate(const TrackSetup& setup) {
     }
 
     // 3, 4. The river model and its sections.
-    if (!findRiverModel() || !checkSectionCount()) {
+    if (!findRiverModel() || !measureSections()) {
         return false;
     }
     shapeSections();
@@ -96,13 +96,15 @@ bool RiverTrack::findRiverModel() {
     return true;
 }
 
-bool RiverTrack::checkSectionCount() {
+// Steps 4 to 8: sections, centre line, the texture pass, length, view depth and markers. A
+// river too short for increasing markers (or, with decorations, for the first frame's
+// decorations, which do not wrap) is refused here, before anything indexes past its end.
+bool RiverTrack::measureSections() {
     n = sectionCount(trackMesh->vertices.size());
     bool enough =
         n >= 3 && flowMesh->vertices.size() >=
                       static_cast<size_t>(FLOW_VERTICES_PER_SECTION) * static_cast<size_t>(n);
     if (enough) {
-        // 4 to 8: profiles, the texture pass, the length estimate, the view depth, the markers.
         centreLine.assign(static_cast<size_t>(n), Vector3D{});
         flowSpeed = 4.0f;
         texturePass();

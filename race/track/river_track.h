@@ -136,7 +136,7 @@ public:
 
 private:
     bool findRiverModel();
-    bool checkSectionCount();
+    bool measureSections();
     void texturePass();
     void shapeSections();
     void setUpMaterials();
