@@ -192,6 +192,14 @@ void TemplateLoader::buildEntry(const std::wstring& key, const ItemMap& items) {
     }
 }
 
+Texture* TemplateLoader::picture(const ItemMap& items, const wchar_t* subKey, bool powerOfTwo,
+                                 bool pad) {
+    if (!has(items, subKey)) {
+        return nullptr;
+    }
+    return canvas_.textures_->load(canvas_.templateFolder_, text(items, subKey), powerOfTwo, pad);
+}
+
 int TemplateLoader::copyCount(const std::wstring& key, const ItemMap& items) const {
     int number = items.getInt(L"number", 0);
     if (number > TEMPLATE_MAX_COPIES) {
@@ -231,10 +239,7 @@ void TemplateLoader::buildScene(const std::wstring& key, const ItemMap& items,
         scene->height = std::clamp(templateSize(text(items, L"height"), canvasHeight, canvasHeight),
                                    0, TEMPLATE_MAX_SCENE_SIDE);
         scene->bkgColor = items.getColor(L"bkgColor", -1);
-        if (has(items, L"bkgTexture")) {
-            scene->bkgTexture = canvas_.textures_->load(canvas_.templateFolder_,
-                                                        text(items, L"bkgTexture"), false, true);
-        }
+        scene->bkgTexture = picture(items, L"bkgTexture", false, true);
     }
     scene->visible = items.getBool(L"visible", true);
     scene->buffered = items.getBool(L"buffered", false);
@@ -283,22 +288,15 @@ void TemplateLoader::buildControl(const std::wstring& key, const ItemMap& items)
 
 void TemplateLoader::buildSprite(const std::wstring& key, const ItemMap& items) {
     auto sprite = std::make_unique<Sprite>();
-    const std::wstring& folder = canvas_.templateFolder_;
-    TextureCache& textures = *canvas_.textures_;
     sprite->x = clampSide(scaleRound(items.getInt(L"x", 0)));
     sprite->y = clampSide(scaleRound(items.getInt(L"y", 0)));
     sprite->width = clampSide(scaleRound(items.getInt(L"width", -10000)));
     sprite->height = clampSide(scaleRound(items.getInt(L"height", -10000)));
     bool sizeFromPicture = sprite->width < 0 || sprite->height < 0;
 
-    Texture* normal = has(items, L"texture")
-                          ? textures.load(folder, text(items, L"texture"), false, false)
-                          : nullptr;
-    Texture* bright = has(items, L"bright")
-                          ? textures.load(folder, text(items, L"bright"), false, false)
-                          : nullptr;
-    Texture* mask =
-        has(items, L"mask") ? textures.load(folder, text(items, L"mask"), false, false) : nullptr;
+    Texture* normal = picture(items, L"texture", false, false);
+    Texture* bright = picture(items, L"bright", false, false);
+    Texture* mask = picture(items, L"mask", false, false);
     if (normal && has(items, L"transparentColor") && normal->bitmap()) {
         normal->bitmap()->transparent = true;
         normal->bitmap()->keyColour = static_cast<uint32_t>(items.getColor(L"transparentColor", 0));
@@ -358,13 +356,9 @@ void TemplateLoader::buildSprite(const std::wstring& key, const ItemMap& items) 
 }
 
 void TemplateLoader::buildGroup2D(const std::wstring& key, const ItemMap& items) {
-    const std::wstring& folder = canvas_.templateFolder_;
-    TextureCache& textures = *canvas_.textures_;
-    Texture* texture = has(items, L"texture")
-                           ? textures.load(folder, text(items, L"texture"), true, true)
-                           : nullptr;
-    Texture* mask =
-        has(items, L"mask") ? textures.load(folder, text(items, L"mask"), true, true) : nullptr;
+    // Quads wrap texture coordinates with masks: powers of two, padded to keep the pixels exact.
+    Texture* texture = picture(items, L"texture", true, true);
+    Texture* mask = picture(items, L"mask", true, true);
     auto group = std::make_unique<Group2D>(items.getFloat(L"scale", 1.0f), texture, mask);
     group->visible = items.getBool(L"visible", true);
     group->setDetailLevel(items.getInt(L"detailLevel", 1));

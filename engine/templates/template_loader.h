@@ -12,6 +12,7 @@ class Canvas;
 class ItemMap;
 class Properties;
 class Scene;
+class Texture;
 
 // Most objects one "number" item may create; larger counts are cut with a message.
 constexpr int TEMPLATE_MAX_COPIES = 1024;
@@ -47,6 +48,8 @@ private:
     void buildWaveSound(const std::wstring& key, const ItemMap& items);
     void buildBitmapFont(const std::wstring& key, const ItemMap& items);
     int copyCount(const std::wstring& key, const ItemMap& items) const;
+    // The texture a file item names, through the canvas's texture cache; none without the item.
+    Texture* picture(const ItemMap& items, const wchar_t* subKey, bool powerOfTwo, bool pad);
 
     Canvas& canvas_;
 };
