@@ -108,13 +108,29 @@ bool writeCourseScreenshot(const std::string& resources, const std::string& name
         if (s.name != name)
             continue;
         CourseViewOptions o;
-        o.section = s.plan.sections / 3;
+        // Look down the straightest stretch of the first half, so the picture shows the river
+        // rather than one bank.
+        const RiverModel river = buildRiverModel(s.plan);
+        const int n = static_cast<int>(river.centre.size());
+        float best = 1e30f;
+        for (int i = n / 5; i + 12 < n / 2; ++i) {
+            const auto& a = river.centre[static_cast<size_t>(i)];
+            const auto& b = river.centre[static_cast<size_t>(i + 6)];
+            const auto& c = river.centre[static_cast<size_t>(i + 12)];
+            // Distance of the middle point from the chord: 0 on a straight stretch.
+            const float mx = (a.x + c.x) * 0.5f - b.x, mz = (a.z + c.z) * 0.5f - b.z;
+            const float bend = mx * mx + mz * mz;
+            if (bend < best) {
+                best = bend;
+                o.section = i;
+            }
+        }
         o.width = 608;
         o.height = 304;
         o.horizon = 120;
         o.eyeBack = 8.0f;
-        o.eyeUp = 2.4f;
-        o.aimAhead = 16.0f;
+        o.eyeUp = 4.0f;
+        o.aimAhead = 24.0f;
         o.paint = "ocean";
         const RasterImage view = renderCourseView(resources, name, o);
         if (view.width == 0)

@@ -104,9 +104,8 @@ RasterImage paintScreenshot(const CourseStyle& s, const RasterImage& sky, const 
 }
 
 RasterImage finishScreenshot(const CourseStyle& s, const RasterImage& view) {
-    RasterImage img = downsample(view, 304, 152);
-    drawText(img, s.title, img.width / 2.0, img.height - 12.0, 20, 0xFFF4E0, true, 0x202020);
-    return img;
+    (void)s; // the menu prints the course's name under the picture
+    return downsample(view, 304, 152);
 }
 
 RasterImage paintScoreTable(const CourseStyle& s, const RiverModel& river) {
