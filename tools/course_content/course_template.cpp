@@ -86,8 +86,9 @@ std::string animalsPage(const CourseStyle& s) {
     std::string t;
     t += "# The animals of " + s.title + " and what a photograph of each is worth.\n";
     const int n = static_cast<int>(s.animals.size());
-    const int cell = n > 0 ? std::min(240 / n, 40) : 40;
-    const int left = (240 - cell * n) / 2;
+    // Inside the wildlife panel of the playing menu (x 12 .. 228).
+    const int cell = n > 0 ? std::min(216 / n, 40) : 40;
+    const int left = 12 + (216 - cell * n) / 2;
     for (int k = 0; k < n; ++k) {
         const AnimalSpec& a = s.animals[static_cast<size_t>(k)];
         const int x = left + k * cell;
