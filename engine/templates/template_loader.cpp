@@ -165,8 +165,14 @@ bool TemplateLoader::load(const std::wstring& folder, const std::wstring& fileNa
 
 void TemplateLoader::buildEntry(const std::wstring& key, const ItemMap& items) {
     std::wstring type = text(items, L"type");
-    if (type == L"SceneAWT" || type == L"SceneSprite" || type == L"Scene2D" || type == L"Scene3D") {
-        buildScene(key, items, type);
+    if (type == L"SceneAWT") {
+        buildScene(key, items, std::make_unique<SceneAWT>());
+    } else if (type == L"SceneSprite") {
+        buildScene(key, items, std::make_unique<SceneSprite>());
+    } else if (type == L"Scene2D") {
+        buildScene(key, items, std::make_unique<Scene2D>());
+    } else if (type == L"Scene3D") {
+        buildScene(key, items, std::make_unique<Scene3D>());
     } else if (type == L"AWTComponent") {
         buildControl(key, items);
     } else if (type == L"Sprite") {
@@ -212,17 +218,7 @@ int TemplateLoader::copyCount(const std::wstring& key, const ItemMap& items) con
 }
 
 void TemplateLoader::buildScene(const std::wstring& key, const ItemMap& items,
-                                const std::wstring& type) {
-    std::unique_ptr<Scene> scene;
-    if (type == L"SceneAWT") {
-        scene = std::make_unique<SceneAWT>();
-    } else if (type == L"SceneSprite") {
-        scene = std::make_unique<SceneSprite>();
-    } else if (type == L"Scene2D") {
-        scene = std::make_unique<Scene2D>();
-    } else {
-        scene = std::make_unique<Scene3D>();
-    }
+                                std::unique_ptr<Scene> scene) {
     int canvasWidth = canvas_.width();
     int canvasHeight = canvas_.height();
     if (scene->kind == SCENE_AWT) {

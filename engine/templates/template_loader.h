@@ -1,6 +1,7 @@
 // engine/templates/template_loader.h - public: any layer
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ public:
 
 private:
     void buildEntry(const std::wstring& key, const ItemMap& items);
-    void buildScene(const std::wstring& key, const ItemMap& items, const std::wstring& type);
+    void buildScene(const std::wstring& key, const ItemMap& items, std::unique_ptr<Scene> scene);
     void buildControl(const std::wstring& key, const ItemMap& items);
     void buildSprite(const std::wstring& key, const ItemMap& items);
     void buildGroup2D(const std::wstring& key, const ItemMap& items);
