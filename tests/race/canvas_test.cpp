@@ -250,9 +250,12 @@ TEST_F(RaceCanvasTest, UprightUnlessTheGroupPicksAQuarterTurn) {
 TEST_F(RaceCanvasTest, UpKeyPaddlesAndTheClockRuns) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     const int start = race_->racer->section;
+    const Vector3D from = race_->racer->body.position;
     race_->onKey(WM_KEYDOWN, VK_UP);
     frames(12);
-    EXPECT_GE(race_->racer->section, start + 2);
+    EXPECT_GT(race_->racer->section, start);
+    // About 1 s up to speed, then 0.5 s at 8, with the current: well over 6 units.
+    EXPECT_GT((race_->racer->body.position - from).length(), 6.0f);
     EXPECT_NEAR(host_.seconds, 12 * 0.125f, 0.01f);
     EXPECT_GT(race_->racer->body.speed, 7.0f);
 }
