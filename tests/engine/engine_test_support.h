@@ -6,6 +6,7 @@
 #include "platform/host/host.h"
 #include "platform/image/bitmap.h"
 #include "platform/window/window.h"
+#include "tools/writers/bmp_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -86,42 +87,20 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
+    void write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+        write(name, std::string(bytes.begin(), bytes.end()));
+    }
+
     // A 24-bit BMP whose pixel (x, y) is colour(x, y) as 0x00RRGGBB.
     void writeBmp(const std::string& name, int w, int h,
                   const std::function<uint32_t(int, int)>& colour) const {
-        int rowBytes = (w * 3 + 3) & ~3;
-        uint32_t dataSize = static_cast<uint32_t>(rowBytes * h);
-        std::string bytes(54 + dataSize, '\0');
-        auto put32 = [&](size_t at, uint32_t v) {
-            for (int i = 0; i < 4; ++i) {
-                bytes[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
-            }
-        };
-        auto put16 = [&](size_t at, uint32_t v) {
-            bytes[at] = static_cast<char>(v & 0xFF);
-            bytes[at + 1] = static_cast<char>((v >> 8) & 0xFF);
-        };
-        bytes[0] = 'B';
-        bytes[1] = 'M';
-        put32(2, 54 + dataSize);
-        put32(10, 54);
-        put32(14, 40);
-        put32(18, static_cast<uint32_t>(w));
-        put32(22, static_cast<uint32_t>(h));
-        put16(26, 1);
-        put16(28, 24);
-        put32(34, dataSize);
+        writers::RasterImage image(w, h);
         for (int y = 0; y < h; ++y) {
-            size_t row = 54 + static_cast<size_t>((h - 1 - y) * rowBytes);
             for (int x = 0; x < w; ++x) {
-                uint32_t c = colour(x, y);
-                size_t at = row + static_cast<size_t>(x * 3);
-                bytes[at] = static_cast<char>(c & 0xFF);
-                bytes[at + 1] = static_cast<char>((c >> 8) & 0xFF);
-                bytes[at + 2] = static_cast<char>((c >> 16) & 0xFF);
+                image.at(x, y) = colour(x, y);
             }
         }
-        write(name, bytes);
+        write(name, writers::encodeBmp(image));
     }
 
     // A page window with the canvas as its child (so the canvas has its back buffer).

@@ -28,7 +28,7 @@ struct Panel {
     uint32_t colour;
 };
 
-std::string model3ds(const std::vector<Panel>& panels) {
+std::vector<uint8_t> model3ds(const std::vector<Panel>& panels) {
     writers::Model3ds model;
     for (const Panel& panel : panels) {
         writers::ModelMaterial material;
@@ -46,7 +46,7 @@ std::string model3ds(const std::vector<Panel>& panels) {
     }
     std::vector<uint8_t> bytes = writers::encodeMax3ds(model);
     EXPECT_FALSE(bytes.empty());
-    return {bytes.begin(), bytes.end()};
+    return bytes;
 }
 
 // Which pure colour a lit pixel leans to: 'r', 'g', 'b', or 0 for black.
