@@ -3,6 +3,7 @@
 #include "engine_test_support.h"
 #include "platform/draw/drawing_context.h"
 #include "platform/sound/wave_sound.h"
+#include "tools/writers/wav_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -26,27 +27,9 @@ protected:
         soundSwitch = false;
         EngineFixture::TearDown();
     }
-    // One second of 8-bit mono silence at 8000 samples per second.
+    // One second of mono silence at 8000 samples per second.
     void writeWave(const std::string& name) {
-        std::string bytes(44 + 8000, '\x80');
-        auto put = [&](size_t at, uint32_t v, int n) {
-            for (int i = 0; i < n; ++i) {
-                bytes[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
-            }
-        };
-        bytes.replace(0, 4, "RIFF");
-        put(4, 36 + 8000, 4);
-        bytes.replace(8, 8, "WAVEfmt ");
-        put(16, 16, 4);
-        put(20, 1, 2);
-        put(22, 1, 2);
-        put(24, 8000, 4);
-        put(28, 8000, 4);
-        put(32, 1, 2);
-        put(34, 8, 2);
-        bytes.replace(36, 4, "data");
-        put(40, 8000, 4);
-        write(name, bytes);
+        write(name, writers::encodeWav(std::vector<int16_t>(8000, 0), 1, 8000));
     }
     WaveSound& sound(const wchar_t* name) { return *canvas().getSound(name); }
 };
