@@ -2,6 +2,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/texture/texture.h"
 #include "engine_test_support.h"
+#include "tools/writers/gif_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,13 @@ namespace qn::test {
 namespace {
 
 // A looping two-frame 2 x 2 GIF: red, then blue, 0.1 s each.
-std::string twoFrameGif() {
-    std::string gif = "GIF89a";
-    gif += std::string("\x02\x00\x02\x00\x80\x00\x00", 7);
-    gif += std::string("\xFF\x00\x00\x00\x00\xFF", 6);
-    const char* frames[2] = {"\x04\x08\x14", "\x4C\x98\x14"};
-    for (const char* data : frames) {
-        gif += std::string("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8);
-        gif += std::string("\x2C\x00\x00\x00\x00\x02\x00\x02\x00\x00", 10);
-        gif += std::string("\x02\x03", 2) + std::string(data, 3) + std::string("\x00", 1);
+std::vector<uint8_t> twoFrameGif() {
+    std::vector<writers::GifFrame> frames(2);
+    for (uint8_t i = 0; i < 2; ++i) {
+        frames[i].image = {2, 2, std::vector<uint8_t>(4, i)};
+        frames[i].delayCentiseconds = 10;
     }
-    gif += "\x3B";
-    return gif;
+    return writers::encodeGif(2, 2, {0xFF0000, 0x0000FF}, frames, true);
 }
 
 class AnimationTest : public EngineFixture {
