@@ -288,8 +288,10 @@ TEST_F(RaceCanvasTest, ExerciseRunSteersItselfIgnoresKeysAndEndsWithTwo) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     GameCanvas& r = *race_;
     EXPECT_TRUE(r.racer->autopilot);
+    // Forty sections before the finish, holding the brake key that the autopilot ignores.
+    r.racer->place(r.track->markers[MARKER_COUNT - 1] - 40, 0.0f);
     r.onKey(WM_KEYDOWN, VK_DOWN);
-    frames(3000);
+    frames(1000);
     ASSERT_EQ(host_.ends, (std::vector<int>{RACE_END_EXERCISE}));
     EXPECT_GT(r.racer->section, r.track->markers[MARKER_COUNT - 1]);
 }
