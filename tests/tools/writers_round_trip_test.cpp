@@ -42,7 +42,11 @@ TEST(BmpWriter, OddWidthsReadBackPixelForPixel) {
         ASSERT_EQ(bytes.size(), 54 + stride * 5) << w;
         EXPECT_EQ(bytes[0], 'B');
         EXPECT_EQ(bytes[28], 24);
-        std::string path = scratch.file("p" + std::to_string(w) + ".bmp");
+        // Appended piecewise: gcc 12 at -O3 warns falsely (-Wrestrict) on "p" + string + ".bmp".
+        std::string name = "p";
+        name += std::to_string(w);
+        name += ".bmp";
+        std::string path = scratch.file(name);
         ASSERT_TRUE(writers::writeFileIfChanged(path, bytes));
         auto bitmap = loadImageOfDepth(widen(path), 32);
         ASSERT_FALSE(bitmap->empty());
