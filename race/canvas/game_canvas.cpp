@@ -228,6 +228,7 @@ RaceSetUpResult GameCanvas::setUpRace(const std::vector<std::wstring>& vehicleNa
         btnCamera->x = 0;
         btnCamera->y = height - btnCamera->height;
     }
+    setCameraButton(cameraDisabled, cameraMask); // nothing in view yet
 
     // 13. The river with its banners, decorations and animals.
     track = std::make_unique<RiverTrack>();
