@@ -19,7 +19,7 @@ bool Bitmap::allocate(int newWidth, int newHeight, int newBitsPerPixel) {
     }
     const int64_t w = std::abs(newWidth);
     const int64_t h = std::abs(newHeight);
-    const int64_t rowBytes = ((newBitsPerPixel * w + 31) / 32) * 4;
+    const int64_t rowBytes = rowStride(w, newBitsPerPixel);
     const int64_t total = rowBytes * h;
     if (total > std::numeric_limits<int>::max()) {
         return false;

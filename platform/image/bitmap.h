@@ -30,6 +30,12 @@ constexpr uint32_t fromRgb565(uint16_t pixel) {
            ((static_cast<uint32_t>(pixel) & 0x1F) << 3);
 }
 
+// Bytes of one pixel row: rows start on 4-byte boundaries, as in BMP files and the drawing
+// library's images (worked out in 64 bits so that a size from a file cannot overflow).
+constexpr int64_t rowStride(int64_t width, int bitsPerPixel) {
+    return ((bitsPerPixel * width + 31) / 32) * 4;
+}
+
 // Top-down rows of 16-bit RGB565 or 32-bit 0x00RRGGBB pixels. A bitmap never moves (it is
 // handed around as std::unique_ptr) because its drawing context points at its pixels.
 class Bitmap {
@@ -43,7 +49,7 @@ public:
     int width = 0;
     int height = 0;
     int bytesPerPixel = 0;
-    int stride = 0; // ((bitsPerPixel * width + 31) / 32) * 4
+    int stride = 0; // rowStride(width, bitsPerPixel)
     int bitsPerPixel = 0;
     int imageSize = 0; // stride * height
     bool followsScreen = false;

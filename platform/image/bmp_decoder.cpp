@@ -176,7 +176,7 @@ bool decodeBmp(ByteSource& source, Bitmap& bitmap, const DecodeTarget& target) {
         tableEntries = size_t{1} << info.bitCount;
     }
     const int64_t absHeight = info.height < 0 ? -info.height : info.height;
-    const int64_t rowBytes = ((info.bitCount * info.width + 31) / 32) * 4;
+    const int64_t rowBytes = rowStride(info.width, info.bitCount);
     // Refuse what cannot be a picture we would allocate before reading any of it.
     if (info.width > 0 && (!imageSizeAllowed(info.width, absHeight, 32) ||
                            !imageSizeAllowed(info.width, absHeight, info.bitCount))) {

@@ -231,9 +231,8 @@ private:
 
     void decodeFrame(const GifFrameRect& rect, const ColourTable& table, int minimumCodeSize) {
         // In all-frames mode the frames together are one picture held in memory.
-        const size_t frameBytes =
-            static_cast<size_t>(((target.bitsPerPixel * screenWidth + 31) / 32) * 4) *
-            static_cast<size_t>(screenHeight);
+        const size_t frameBytes = static_cast<size_t>(rowStride(screenWidth, target.bitsPerPixel)) *
+                                  static_cast<size_t>(screenHeight);
         if (allFrames && (frames.size() + 1) * frameBytes > MAX_IMAGE_BYTES) {
             framesFull = true;
             return;

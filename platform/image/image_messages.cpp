@@ -31,7 +31,7 @@ bool imageSizeAllowed(int64_t width, int64_t height, int bitsPerPixel) {
     if (width < 0 || height < 0 || width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE) {
         return false;
     }
-    const int64_t stride = ((bitsPerPixel * width + 31) / 32) * 4;
+    const int64_t stride = rowStride(width, bitsPerPixel);
     return static_cast<uint64_t>(stride * height) <= MAX_IMAGE_BYTES;
 }
 
