@@ -366,17 +366,13 @@ struct ControlAccess {
             }
             return 0;
         case WM_SETFOCUS:
-            if (kind == ControlKind::Edit) {
-                host().textInput(true);
-                repaint();
-                notifyParent(EN_SETFOCUS);
-            }
-            return 0;
         case WM_KILLFOCUS:
             if (kind == ControlKind::Edit) {
-                host().textInput(false);
+                // Typed text reaches the host window only while an edit control has the focus.
+                const bool gained = message == WM_SETFOCUS;
+                host().textInput(gained);
                 repaint();
-                notifyParent(EN_KILLFOCUS);
+                notifyParent(gained ? EN_SETFOCUS : EN_KILLFOCUS);
             }
             return 0;
         case WM_LBUTTONDOWN:
