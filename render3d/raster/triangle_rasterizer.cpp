@@ -177,12 +177,12 @@ template <class P> struct Filler {
             std::uint32_t old = 0;
             if constexpr (BLEND || TEX == TEX_BLENDED)
                 old = *dst;
-            std::uint32_t L = flatLight, S = flatSpecular;
+            std::uint32_t diffuseTerm = flatLight, specularTerm = flatSpecular;
             if constexpr (LIT) {
                 const std::uint32_t light = ((s >> 18) & 63) + ((t >> 12) & (63 << 6));
-                L = diffuse[light];
+                diffuseTerm = diffuse[light];
                 if constexpr (LEVEL == 3 || LEVEL == 5)
-                    S = specular[light];
+                    specularTerm = specular[light];
             }
             std::uint32_t color;
             if constexpr (LEVEL == LEVEL_FOG_ONLY) {
@@ -190,19 +190,20 @@ template <class P> struct Filler {
             } else if constexpr (LEVEL == 1) {
                 color = texel;
             } else if constexpr (LEVEL == 2) {
-                color = TEXTURED ? C::modulate(L, texel) : (LIT ? C::modulate(base, L) : flatColor);
+                color = TEXTURED ? C::modulate(diffuseTerm, texel)
+                                 : (LIT ? C::modulate(base, diffuseTerm) : flatColor);
             } else if constexpr (LEVEL == 3) {
-                std::uint32_t b =
-                    TEXTURED ? C::modulate(L, texel) : (LIT ? C::modulate(base, L) : flatColor);
+                std::uint32_t b = TEXTURED ? C::modulate(diffuseTerm, texel)
+                                           : (LIT ? C::modulate(base, diffuseTerm) : flatColor);
                 if constexpr (BLEND)
                     b = C::blend(b, old, transparency);
-                color = C::addSaturated(b, LIT ? C::scale(S, shininess) : flatShine);
+                color = C::addSaturated(b, LIT ? C::scale(specularTerm, shininess) : flatShine);
             } else if constexpr (LEVEL == 4) {
                 color = BLEND ? C::blend(texel, old, transparency) : texel;
             } else {
-                std::uint32_t b = LIT ? C::modulate(base, L) : flatColor;
+                std::uint32_t b = LIT ? C::modulate(base, diffuseTerm) : flatColor;
                 if constexpr (TEXTURED)
-                    b = C::blend(b, C::modulate(L, texel), m.textureStrength);
+                    b = C::blend(b, C::modulate(diffuseTerm, texel), m.textureStrength);
                 if (m.second != 0) // level 5 only: rare enough to test per pixel
                     b = C::addSaturated(b, m.second);
                 if constexpr (BLEND)
@@ -211,9 +212,10 @@ template <class P> struct Filler {
                     const std::uint32_t r = static_cast<const P*>(
                         m.reflection)[((s >> 16) & m.reflectionMask) +
                                       (((t >> 16) & m.reflectionMask) << m.reflectionRowShift)];
-                    S = C::blend(S, C::addSaturated(S, r), m.reflectionStrength);
+                    specularTerm = C::blend(specularTerm, C::addSaturated(specularTerm, r),
+                                            m.reflectionStrength);
                 }
-                color = C::addSaturated(b, C::scale(S, shininess));
+                color = C::addSaturated(b, C::scale(specularTerm, shininess));
             }
             if constexpr (FOG) {
                 const int f = static_cast<int>(z >> 16);
