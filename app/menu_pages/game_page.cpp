@@ -159,8 +159,9 @@ void GamePage::setUpMainMenu() {
 }
 
 void GamePage::setUpIntro() {
-    Texture* slides = getTextureCache().load(guiFolder_, L"slide.jpg", true, false);
-    slideTexture_ = slides;
+    // Padded, not scaled: the five pictures keep their rows, which the slide share assumes
+    // (100 of the 512 rows each).
+    slideTexture_ = getTextureCache().load(guiFolder_, L"slide.jpg", true, true);
     Scene* scene = findScene(L"sceneGUI2D");
     Group2D* slide = scene ? group2DOf(scene->findNode(L"slide")) : nullptr;
     Group2D* background = scene ? group2DOf(scene->findNode(L"slideBKG")) : nullptr;
