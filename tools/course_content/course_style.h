@@ -74,8 +74,8 @@ CourseStyle testStyle(const std::string& name, int sections);
 // Pictures of a course (course_art.cpp, sky_art.cpp, wildlife_art.cpp, menu_art.cpp).
 RasterImage paintBank(const CourseStyle& style);
 RasterImage paintSky(const CourseStyle& style);
-RasterImage paintDecor(const DecorSpec& spec, uint32_t seed);
-RasterImage paintAnimal(const AnimalSpec& spec, int pose, uint32_t seed);
+RasterImage paintDecor(const DecorSpec& decor, uint32_t seed);
+RasterImage paintAnimal(const AnimalSpec& animal, int pose, uint32_t seed);
 RasterImage paintScreenshot(const CourseStyle& style, const RasterImage& sky,
                             const RasterImage& bank);
 // The menu preview from a rendered view: reduced to the menu's size, with the course's title.

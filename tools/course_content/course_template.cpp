@@ -20,8 +20,9 @@ std::string num(double v) {
 }
 
 std::string color(uint32_t c) {
-    return "(" + std::to_string((c >> 16) & 0xFF) + ";" + std::to_string((c >> 8) & 0xFF) + ";" +
-           std::to_string(c & 0xFF) + ")";
+    char text[16];
+    std::snprintf(text, sizeof text, "(%u;%u;%u)", (c >> 16) & 0xFFu, (c >> 8) & 0xFFu, c & 0xFFu);
+    return text;
 }
 
 int animalWorth(const AnimalSpec& a, int index) {

@@ -416,61 +416,61 @@ void paintDeadTree(RasterImage& img, const DecorSpec& d, uint32_t seed) {
 
 } // namespace
 
-RasterImage paintAnimal(const AnimalSpec& spec, int pose, uint32_t seed) {
+RasterImage paintAnimal(const AnimalSpec& animal, int pose, uint32_t seed) {
     RasterImage img(64, 64, 0x000000);
-    switch (spec.creature) {
+    switch (animal.creature) {
     case Creature::Hoofed:
     case Creature::Canine:
     case Creature::Bear:
-        paintQuadruped(img, spec, pose, seed);
+        paintQuadruped(img, animal, pose, seed);
         break;
     case Creature::Rodent:
-        paintRodent(img, spec, pose, seed);
+        paintRodent(img, animal, pose, seed);
         break;
     case Creature::Lizard:
     case Creature::Frog:
-        paintLowCreature(img, spec, pose, seed);
+        paintLowCreature(img, animal, pose, seed);
         break;
     case Creature::Wader:
-        paintWader(img, spec, pose, seed);
+        paintWader(img, animal, pose, seed);
         break;
     case Creature::Soarer:
     case Creature::Flapper:
-        paintFlyer(img, spec, pose, seed);
+        paintFlyer(img, animal, pose, seed);
         break;
     }
     return img;
 }
 
-RasterImage paintDecor(const DecorSpec& spec, uint32_t seed) {
-    RasterImage img(spec.pixelsWide, spec.pixelsHigh, 0x000000);
-    switch (spec.prop) {
+RasterImage paintDecor(const DecorSpec& decor, uint32_t seed) {
+    RasterImage img(decor.pixelsWide, decor.pixelsHigh, 0x000000);
+    switch (decor.prop) {
     case Prop::Conifer:
-        paintConifer(img, spec, seed, false);
+        paintConifer(img, decor, seed, false);
         break;
     case Prop::SnowPine:
-        paintConifer(img, spec, seed, true);
+        paintConifer(img, decor, seed, true);
         break;
     case Prop::Broadleaf:
-        paintBroadleaf(img, spec, seed);
+        paintBroadleaf(img, decor, seed);
         break;
     case Prop::Bush:
-        paintBush(img, spec, seed);
+        paintBush(img, decor, seed);
         break;
     case Prop::Rock:
-        paintRock(img, spec, seed);
+        paintRock(img, decor, seed);
         break;
     case Prop::Cactus:
-        paintCactus(img, spec, seed);
+        paintCactus(img, decor, seed);
         break;
     case Prop::Reeds:
-        paintReeds(img, spec, seed);
+        paintReeds(img, decor, seed);
         break;
     case Prop::IceBlock:
-        paintIceBlock(img, spec, seed);
+        paintIceBlock(img, decor, seed);
         break;
     case Prop::DeadTree:
-        paintDeadTree(img, spec, seed);
+        paintDeadTree(img, decor, seed);
         break;
     }
     return img;
