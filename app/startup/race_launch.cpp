@@ -25,9 +25,6 @@ void launchRace(AppWindow& app, GamePage& page) {
     // The kayak's speed bound is KAYAK_MAX_SPEED (8.0), which every new race starts with.
     app.race = std::make_unique<GameCanvas>(app);
     GameCanvas& race = *app.race;
-    if (race.resourcesFolder.empty()) {
-        race.resourcesFolder = resourceFolder(app.programFolder(), L"");
-    }
     app.addChild(race, app.contentOriginX, app.contentOriginY, 16, 16);
     const auto& vehicles = page.vehicleNames();
     RaceSetUpResult result = race.setUp(vehicles, page.trackNames(), page.vehicleIndex(),
