@@ -41,8 +41,7 @@ Sprite* spriteOf(Node* node) {
 } // namespace
 
 GamePage::GamePage(AppWindow& owner, std::optional<std::wstring> pageText)
-    : Canvas(L"gamePage", true), owner_(owner), pageTextValue_(std::move(pageText)) {
-    page_ = parsePageText(pageTextValue_);
+    : Canvas(L"gamePage", true), owner_(owner), page_(parsePageText(pageText)) {
     setMouseListener(this);
     guiFolder_ = owner_.guiFolder();
     vehicleFolder_ = resourceFolder(owner_.programFolder(), L"vehicle");

@@ -94,7 +94,6 @@ private:
     void startRaceLaunch();
 
     AppWindow& owner_;
-    std::optional<std::wstring> pageTextValue_;
     PageText page_;
     std::wstring guiFolder_;
     std::wstring vehicleFolder_;
