@@ -75,9 +75,9 @@ TEST_F(FurniturePlacementTest, EighteenAnimalsSpreadBetweenTheFirstCheckpointAnd
 }
 
 TEST_F(FurniturePlacementTest, AFlyingAnimalIsWorthItsKindPlusAThousandAndFliesHigh) {
-    CourseSpec spec;
-    spec.keys["track.animal"] = "contents:(Eagle;-1.5;0.2;3)";
-    writeCourse(spec);
+    CourseSpec plan;
+    plan.keys["track.animal"] = "contents:(Eagle;-1.5;0.2;3)";
+    writeCourse(plan);
     ASSERT_TRUE(generate());
     const TrackFurniture& f = track_->furniture;
     ASSERT_EQ(f.animals.size(), 18u);
@@ -92,14 +92,14 @@ TEST_F(FurniturePlacementTest, AFlyingAnimalIsWorthItsKindPlusAThousandAndFliesH
 }
 
 TEST_F(FurniturePlacementTest, CommonKindsComeFirstAfterTheOrderingPass) {
-    CourseSpec spec;
+    CourseSpec plan;
     std::string list = "contents:(";
     for (int i = 0; i < 12; ++i) {
         list += (i ? ";" : "") + std::string("Kind") + std::to_string(i) + ";1;0.2;1";
     }
     list += ")";
-    spec.keys["track.animal"] = list;
-    writeCourse(spec);
+    plan.keys["track.animal"] = list;
+    writeCourse(plan);
     for (int i = 0; i < 12; ++i) {
         for (int pose = 1; pose <= 2; ++pose) {
             writeBytes("scenes/animal/Kind" + std::to_string(i) + std::to_string(pose) + ".bmp",
@@ -243,10 +243,10 @@ TEST_F(FurniturePlacementTest, PhotoTargetOnlyLookingDownstreamAndPhotographedAn
 }
 
 TEST_F(FurniturePlacementTest, EmptyListsGiveNoDecorationsAndNoAnimals) {
-    CourseSpec spec;
-    spec.keys["track.decor"] = "";
-    spec.keys["track.animal"] = "contents:()";
-    writeCourse(spec);
+    CourseSpec plan;
+    plan.keys["track.decor"] = "";
+    plan.keys["track.animal"] = "contents:()";
+    writeCourse(plan);
     ASSERT_TRUE(generate());
     RiverTrack& t = *track_;
     EXPECT_EQ(t.furniture.decorPerSeg, 0);

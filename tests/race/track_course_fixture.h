@@ -126,16 +126,16 @@ protected:
         return writers::RasterImage(w, h, colour);
     }
 
-    static writers::Model3ds riverModel(const CourseSpec& spec) {
+    static writers::Model3ds riverModel(const CourseSpec& plan) {
         writers::Model3ds model;
         writers::ModelMesh track;
         track.name = "track";
         writers::ModelMesh flow;
         flow.name = "flow";
-        const int n = spec.sections;
-        const float z0 = -static_cast<float>(n - 1) * spec.spacing * 0.5f;
+        const int n = plan.sections;
+        const float z0 = -static_cast<float>(n - 1) * plan.spacing * 0.5f;
         for (int i = 0; i < n; ++i) {
-            const float z = z0 + static_cast<float>(i) * spec.spacing;
+            const float z = z0 + static_cast<float>(i) * plan.spacing;
             for (int k = 0; k < 9; ++k) {
                 const int a = k < 4 ? 4 - k : k - 4;
                 track.vertices.push_back(
@@ -145,7 +145,7 @@ protected:
                 flow.vertices.push_back({1.5f * static_cast<float>(j - 2), 0.0f, z});
             }
         }
-        for (int e = 0; e < spec.extraTrackVertices; ++e) {
+        for (int e = 0; e < plan.extraTrackVertices; ++e) {
             track.vertices.push_back({0.0f, 0.0f, 0.0f});
         }
         // Faces run clockwise seen from above, so their outward normals point up.
@@ -189,28 +189,28 @@ protected:
     }
 
     // Writes the race screen and the course, then makes the canvas with the screen loaded.
-    void writeCourse(const CourseSpec& spec) {
-        spec_ = spec;
+    void writeCourse(const CourseSpec& plan) {
+        spec_ = plan;
         writeText("GUI/race.properties", "mainScene=type:Scene3D, width:240, height:320\n");
         std::string t;
-        if (spec.riverModel) {
+        if (plan.riverModel) {
             char radius[64];
-            std::snprintf(radius, sizeof radius, "%.4f", static_cast<double>(spec.halfExtent()));
-            t += "grpTrack=type:Group3D, container:mainScene, model:" + spec.name +
+            std::snprintf(radius, sizeof radius, "%.4f", static_cast<double>(plan.halfExtent()));
+            t += "grpTrack=type:Group3D, container:mainScene, model:" + plan.name +
                  "_river.3ds, radius:" + radius + ", cullingPolicy:1\n";
-            writeBytes("scenes/" + spec.name + "_river.3ds",
-                       writers::encodeMax3ds(riverModel(spec)));
+            writeBytes("scenes/" + plan.name + "_river.3ds",
+                       writers::encodeMax3ds(riverModel(plan)));
         }
-        for (const auto& [key, value] : spec.keys) {
+        for (const auto& [key, value] : plan.keys) {
             if (!value.empty()) {
                 t += key + "=" + value + "\n";
             }
         }
-        writeText("scenes/" + spec.name + ".properties", t);
-        writeBytes("scenes/" + spec.name + "_track.bmp",
+        writeText("scenes/" + plan.name + ".properties", t);
+        writeBytes("scenes/" + plan.name + "_track.bmp",
                    writers::encodeBmp(picture(64, 64, 0x808080)));
         writeBytes("scenes/flow.jpg", writers::encodeJpeg(picture(32, 32, 0xFFFFFF), 95));
-        writeBytes("scenes/" + spec.name + "_skybox.jpg",
+        writeBytes("scenes/" + plan.name + "_skybox.jpg",
                    writers::encodeJpeg(picture(128, 40, 0xFFFFFF), 95));
         writeBytes("scenes/decor/tree.bmp", writers::encodeBmp(picture(16, 32, 0x00A000)));
         for (const char* animal : {"Red_deer", "Eagle"}) {

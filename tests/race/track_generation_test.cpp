@@ -36,9 +36,9 @@ TEST(TrackStepsTest, ViewDepthFromSpacingAndSectionsNeeded) {
 class TrackGenerationTest : public TrackCourseFixture {};
 
 TEST_F(TrackGenerationTest, SectionsLengthViewDepthAndMarkers) {
-    CourseSpec spec;
-    spec.extraTrackVertices = 4; // trailing vertices beyond a multiple of nine are ignored
-    writeCourse(spec);
+    CourseSpec plan;
+    plan.extraTrackVertices = 4; // trailing vertices beyond a multiple of nine are ignored
+    writeCourse(plan);
     ASSERT_TRUE(generate());
     const RiverTrack& t = *track_;
     EXPECT_EQ(t.n, 300);
@@ -114,9 +114,9 @@ TEST_F(TrackGenerationTest, SectionsAboveTheStartAreLiftedByHalfTheSquaredDistan
 }
 
 TEST_F(TrackGenerationTest, ZigzagOneAbovePointFourBehavesAsPointFourAndTheEdgesNeverJump) {
-    CourseSpec spec;
-    spec.keys["scene.zigzag1"] = "p1:0.4, p2:0.7";
-    writeCourse(spec);
+    CourseSpec plan;
+    plan.keys["scene.zigzag1"] = "p1:0.4, p2:0.7";
+    writeCourse(plan);
     ASSERT_TRUE(generate(11));
     std::vector<Vertex3D> clamped = track_->flowMesh->vertices;
     std::vector<Vertex3D> clampedTrack = track_->trackMesh->vertices;
@@ -134,8 +134,8 @@ TEST_F(TrackGenerationTest, ZigzagOneAbovePointFourBehavesAsPointFourAndTheEdges
     track_.reset();
     canvas_.reset();
     parent_.reset();
-    spec.keys["scene.zigzag1"] = "p1:0.4, p2:0.4";
-    writeCourse(spec);
+    plan.keys["scene.zigzag1"] = "p1:0.4, p2:0.4";
+    writeCourse(plan);
     ASSERT_TRUE(generate(11));
     for (size_t i = 0; i < clamped.size(); ++i) {
         ASSERT_EQ(track_->flowMesh->vertices[i].x, clamped[i].x) << i;
@@ -147,9 +147,9 @@ TEST_F(TrackGenerationTest, ZigzagOneAbovePointFourBehavesAsPointFourAndTheEdges
 }
 
 TEST_F(TrackGenerationTest, NarrowRangesMakeTheWaterEdgesJumpEveryEighthSection) {
-    CourseSpec spec;
-    spec.keys["scene.zigzag1"] = "p1:0.3, p2:0.3";
-    writeCourse(spec);
+    CourseSpec plan;
+    plan.keys["scene.zigzag1"] = "p1:0.3, p2:0.3";
+    writeCourse(plan);
     ASSERT_TRUE(generate());
     std::unique_ptr<Group3D> before = unshapedModel();
     const Object3D* originalFlow = before->findMesh(L"flow");
@@ -164,10 +164,10 @@ TEST_F(TrackGenerationTest, NarrowRangesMakeTheWaterEdgesJumpEveryEighthSection)
 }
 
 TEST_F(TrackGenerationTest, MaterialsGridAndProgress) {
-    CourseSpec spec;
-    spec.keys["track.needMask"] = "1";
-    spec.keys["scene.waterlevel"] = "2.5"; // the water well above the bed's middle
-    writeCourse(spec);
+    CourseSpec plan;
+    plan.keys["track.needMask"] = "1";
+    plan.keys["scene.waterlevel"] = "2.5"; // the water well above the bed's middle
+    writeCourse(plan);
     ASSERT_TRUE(generate());
     const Object3D& trackMesh = *track_->trackMesh;
     const Object3D& flowMesh = *track_->flowMesh;
@@ -219,10 +219,10 @@ TEST_F(TrackGenerationTest, MaterialsGridAndProgress) {
 }
 
 TEST_F(TrackGenerationTest, AddedTintBrightensTheWater) {
-    CourseSpec spec;
-    spec.keys["track.watercolor"] = "ADD";
-    spec.keys["env.splashColor"] = "(0;0;0)";
-    writeCourse(spec);
+    CourseSpec plan;
+    plan.keys["track.watercolor"] = "ADD";
+    plan.keys["env.splashColor"] = "(0;0;0)";
+    writeCourse(plan);
     ASSERT_TRUE(generate());
     Texture* flow = canvas_->getTextureCache().find(L"flow.jpg");
     ASSERT_NE(flow, nullptr);
@@ -230,9 +230,9 @@ TEST_F(TrackGenerationTest, AddedTintBrightensTheWater) {
 }
 
 TEST_F(TrackGenerationTest, ACourseWithoutRiverModelFailsWithAnErrorNamingTheFile) {
-    CourseSpec spec;
-    spec.riverModel = false;
-    writeCourse(spec);
+    CourseSpec plan;
+    plan.riverModel = false;
+    writeCourse(plan);
     makeCanvas();
     bool ok = true;
     ::testing::internal::CaptureStderr();
@@ -255,16 +255,16 @@ TEST_F(TrackGenerationTest, TooFewSectionsForMarkersOrDecorationsFail) {
     };
     for (const Case& c :
          {Case{40, "0", false}, Case{50, "1", false}, Case{50, "0", true}, Case{2, "0", false}}) {
-        CourseSpec spec;
-        spec.sections = c.sections;
+        CourseSpec plan;
+        plan.sections = c.sections;
         // Keep the view depth at 20: spacing such that ten times the measured gaps over n - 1
         // is 13.5.
         int gaps = (c.sections + 8) / 10;
-        spec.spacing = gaps > 0 ? 13.5f * static_cast<float>(c.sections - 1) /
+        plan.spacing = gaps > 0 ? 13.5f * static_cast<float>(c.sections - 1) /
                                       (10.0f * static_cast<float>(gaps))
                                 : 13.5f;
-        spec.keys["track.decorPerSeg"] = c.decorPerSeg;
-        writeCourse(spec);
+        plan.keys["track.decorPerSeg"] = c.decorPerSeg;
+        writeCourse(plan);
         makeCanvas();
         ::testing::internal::CaptureStderr();
         bool ok = generate();

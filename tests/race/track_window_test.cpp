@@ -204,9 +204,9 @@ TEST_F(TrackWindowTest, FlowScrollWrapsAndPhasesOutliveTheRace) {
 }
 
 TEST_F(TrackWindowTest, SkyIsPreparedAndCopiedAtTheHeading) {
-    CourseSpec spec;
-    spec.keys["track.downhill"] = "0";
-    writeCourse(spec);
+    CourseSpec plan;
+    plan.keys["track.downhill"] = "0";
+    writeCourse(plan);
     ASSERT_TRUE(generate());
     RiverTrack& t = *track_;
     ASSERT_NE(t.skyPicture, nullptr);
