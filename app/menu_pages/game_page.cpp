@@ -258,15 +258,19 @@ void GamePage::showTrack(int k) {
     setSpriteText(L"txtTrackName", name);
 }
 
+void GamePage::releasePaint() {
+    if (paintTexture_) {
+        getTextureCache().release(paintTexture_);
+        paintTexture_ = nullptr;
+    }
+}
+
 void GamePage::removeVehicleNode() {
     Scene* scene = findScene(L"sceneVehicle");
     if (!scene || !scene->findNode(L"vehicle")) {
         return;
     }
-    if (paintTexture_) {
-        getTextureCache().release(paintTexture_);
-        paintTexture_ = nullptr;
-    }
+    releasePaint();
     scene->removeNode(L"vehicle"); // destroyed here
 }
 
@@ -324,10 +328,7 @@ void GamePage::applyPaint(int k) {
     if (node && node->kind == NODE_GROUP3D && backend) {
         Group3D* model = static_cast<ModelNode*>(node)->model();
         if (Material3D* body = model ? model->findMaterial(L"body") : nullptr) {
-            if (paintTexture_) {
-                getTextureCache().release(paintTexture_);
-                paintTexture_ = nullptr;
-            }
+            releasePaint();
             std::wstring file = name + L".jpg";
             TextureLoader* maps = backend->textureLoader(getTextureCache());
             body->texture = maps ? maps->loadTextureMap(vehicleFolder_ + L"\\", file) : nullptr;

@@ -87,6 +87,7 @@ private:
     void setSpriteText(const wchar_t* nodeName, const std::wstring& text);
     void setNodeVisible(const wchar_t* nodeName, bool visible);
     void showSlidePicture(Group2D& node, int k);
+    void releasePaint();
     void removeVehicleNode();
     void scrollPrompt();
     ControlNode* nameField() const;
