@@ -97,7 +97,7 @@ void GamePage::run() {
 }
 
 bool GamePage::isTemplate(const wchar_t* part) const {
-    return getTemplateName().find(part) != std::wstring::npos;
+    return containsText(getTemplateName(), part);
 }
 
 void GamePage::loadPage(const std::wstring& fileName) {

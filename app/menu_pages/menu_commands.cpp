@@ -15,14 +15,6 @@
 
 namespace qn {
 
-namespace {
-
-bool contains(const std::wstring& name, const wchar_t* part) {
-    return name.find(part) != std::wstring::npos;
-}
-
-} // namespace
-
 void GamePage::mouse(Window& window, unsigned message, unsigned buttonState, std::uint16_t x,
                      std::uint16_t y) {
     (void)window, (void)buttonState, (void)x, (void)y;
@@ -100,17 +92,17 @@ void GamePage::takeEditedName() {
 }
 
 void GamePage::runCommand(const std::wstring& name) {
-    if (contains(name, L"cmdLastTrack") || contains(name, L"cmdNextTrack")) {
-        stepSelection(true, contains(name, L"cmdLastTrack") ? -1 : 1);
-    } else if (contains(name, L"cmdLastVehicle") || contains(name, L"cmdNextVehicle")) {
-        stepSelection(false, contains(name, L"cmdLastVehicle") ? -1 : 1);
-    } else if (contains(name, L"cmdVehicle")) {
+    if (containsText(name, L"cmdLastTrack") || containsText(name, L"cmdNextTrack")) {
+        stepSelection(true, containsText(name, L"cmdLastTrack") ? -1 : 1);
+    } else if (containsText(name, L"cmdLastVehicle") || containsText(name, L"cmdNextVehicle")) {
+        stepSelection(false, containsText(name, L"cmdLastVehicle") ? -1 : 1);
+    } else if (containsText(name, L"cmdVehicle")) {
         if (!noVehicle_ && !name.empty()) {
             selectVehicleByLetter(name.back());
         }
-    } else if (contains(name, L"rdoMusic")) {
+    } else if (containsText(name, L"rdoMusic")) {
         owner_.musicOn = getSelectedIndex(L"musicSwitch") == 0;
-    } else if (contains(name, L"cmdChangeName")) {
+    } else if (containsText(name, L"cmdChangeName")) {
         if (ControlNode* field = nameField(); field && field->window()) {
             field->window()->setTextLimit(MAX_PLAYER_NAME);
             field->setVisible(true);
@@ -119,29 +111,29 @@ void GamePage::runCommand(const std::wstring& name) {
         setNodeVisible(L"cmdEditNameOK", true);
         setRunning(false);
         redrawNow();
-    } else if (contains(name, L"cmdEditNameOK")) {
+    } else if (containsText(name, L"cmdEditNameOK")) {
         takeEditedName();
-    } else if (contains(name, L"rdoSound")) {
+    } else if (containsText(name, L"rdoSound")) {
         soundSwitch = getSelectedIndex(L"soundEffect") == 0;
-    } else if (contains(name, L"cmdRace")) {
-        std::wstring text = raceLaunchText(contains(name, L"cmdExercise"));
+    } else if (containsText(name, L"cmdRace")) {
+        std::wstring text = raceLaunchText(containsText(name, L"cmdExercise"));
         setRunning(false);
         getSoundBank().stopAll();
         // Nothing is drawn again before the window goes with the relaunch below.
         getTextureCache().clear();
         getSoundBank().clear();
         relaunch(owner_.handle(), text);
-    } else if (contains(name, L"btnQuitManual")) {
+    } else if (containsText(name, L"btnQuitManual")) {
         setRunning(false);
         fadeOut();
         relaunch(owner_.handle(), std::wstring(INTRO_PAGE_TEXT));
-    } else if (contains(name, L"btnEnterIntro")) {
+    } else if (containsText(name, L"btnEnterIntro")) {
         showNameField(false);
         setRunning(false);
         getSoundBank().stopAll();
         slideClock_ = 0.0f;
         loadPage(L"intro.properties");
-    } else if (contains(name, L"cmdQuitGame")) {
+    } else if (containsText(name, L"cmdQuitGame")) {
         showNameField(false);
         setRunning(false);
         fadeOut();
@@ -151,7 +143,7 @@ void GamePage::runCommand(const std::wstring& name) {
         playLooping(L"introSound");
         fadeIn();
         setRunning(true);
-    } else if (contains(name, L"btnToPlaying")) {
+    } else if (containsText(name, L"btnToPlaying")) {
         showNameField(false);
         if (!noTrack_ && !noVehicle_) {
             setRunning(false);
@@ -161,38 +153,38 @@ void GamePage::runCommand(const std::wstring& name) {
                          false);
             redraw(false, nullptr);
         }
-    } else if (contains(name, L"cmdGSetting")) {
+    } else if (containsText(name, L"cmdGSetting")) {
         setRunning(false);
         getSoundBank().stopAll();
         loadPage(L"gsetting.properties");
         redraw(false, nullptr);
-    } else if (contains(name, L"cmdManual")) {
+    } else if (containsText(name, L"cmdManual")) {
         setRunning(false);
         getSoundBank().stopAll();
         loadPage(L"manual\\index.properties");
         redraw(false, nullptr);
-    } else if (contains(name, L"cmdEnterGame")) {
+    } else if (containsText(name, L"cmdEnterGame")) {
         setRunning(false);
         getSoundBank().stopAll();
         fadeOut();
         // Arcade enters the same race set-up as Whitewater; only the mode differs.
-        if (contains(name, L"Whitewater")) {
+        if (containsText(name, L"Whitewater")) {
             owner_.setRaceMode(0);
             loadPage(L"MainMenu.properties");
-        } else if (contains(name, L"Arcade")) {
+        } else if (containsText(name, L"Arcade")) {
             owner_.setRaceMode(1);
             loadPage(L"MainMenu.properties");
         }
-    } else if (contains(name, L"cmdBackToMainMenu")) {
+    } else if (containsText(name, L"cmdBackToMainMenu")) {
         setRunning(false);
         getSoundBank().stopAll();
         fadeOut();
         loadPage(L"MainMenu.properties");
-    } else if (contains(name, L"cmdRestartGame")) {
+    } else if (containsText(name, L"cmdRestartGame")) {
         setRunning(false);
         fadeOut();
         relaunch(owner_.handle(), std::wstring(INTRO_PAGE_TEXT));
-    } else if (contains(name, L"cmdExit")) {
+    } else if (containsText(name, L"cmdExit")) {
         setRunning(false);
         fadeOut();
         getSoundBank().stopAll();

@@ -79,10 +79,6 @@ private:
     std::size_t at_ = 0;
 };
 
-bool contains(std::wstring_view text, std::wstring_view part) {
-    return text.find(part) != std::wstring_view::npos;
-}
-
 std::wstring_view fieldsOf(std::wstring_view text) {
     const std::size_t slash = text.find(L'/');
     return slash == std::wstring_view::npos ? std::wstring_view{} : text.substr(slash + 1);
@@ -132,11 +128,11 @@ PageText parsePageText(const std::optional<std::wstring>& pageText) {
         return page;
     }
     page.text = *pageText;
-    if (contains(page.text, L"goNow") || contains(page.text, L"exerciseNow")) {
+    if (containsText(page.text, L"goNow") || containsText(page.text, L"exerciseNow")) {
         page.kind = PageKind::RaceLaunch;
-        page.exerciseRun = contains(page.text, L"exerciseNow");
+        page.exerciseRun = containsText(page.text, L"exerciseNow");
         readRaceFields(fieldsOf(page.text), page);
-    } else if (contains(page.text, L"scoreboard")) {
+    } else if (containsText(page.text, L"scoreboard")) {
         page.kind = PageKind::Scoreboard;
         readScoreboardFields(fieldsOf(page.text), page);
     } else {

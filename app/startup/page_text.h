@@ -19,6 +19,11 @@ inline constexpr std::wstring_view COVER_TEMPLATE = L"cover.properties";
 inline constexpr std::wstring_view FORBIDDEN_NAME_CHARS = L"`~!@#$%^&*=\\|,/?:;'\"";
 inline constexpr int MAX_PLAYER_NAME = 32;
 
+// Page texts, template names and command names are all told apart by the texts they contain.
+inline bool containsText(std::wstring_view text, std::wstring_view part) {
+    return text.find(part) != std::wstring_view::npos;
+}
+
 struct PageText {
     PageKind kind = PageKind::Cover;
     std::wstring text;         // everything after "ARG:" ("" for the cover page)
