@@ -43,7 +43,6 @@ Sprite* spriteOf(Node* node) {
 GamePage::GamePage(AppWindow& owner, std::optional<std::wstring> pageText)
     : Canvas(L"gamePage", true), owner_(owner), page_(parsePageText(pageText)) {
     setMouseListener(this);
-    guiFolder_ = owner_.guiFolder();
     vehicleFolder_ = resourceFolder(owner_.programFolder(), L"vehicle");
 }
 
@@ -96,12 +95,16 @@ void GamePage::run() {
     }
 }
 
+const std::wstring& GamePage::guiFolder() const {
+    return owner_.guiFolder();
+}
+
 bool GamePage::isTemplate(const wchar_t* part) const {
     return containsText(getTemplateName(), part);
 }
 
 void GamePage::loadPage(const std::wstring& fileName) {
-    loadTemplate(guiFolder_, fileName, true);
+    loadTemplate(guiFolder(), fileName, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -160,7 +163,7 @@ void GamePage::setUpMainMenu() {
 void GamePage::setUpIntro() {
     // Padded, not scaled: the five pictures keep their rows, which the slide share assumes
     // (100 of the 512 rows each).
-    slideTexture_ = getTextureCache().load(guiFolder_, L"slide.jpg", true, true);
+    slideTexture_ = getTextureCache().load(guiFolder(), L"slide.jpg", true, true);
     Scene* scene = findScene(L"sceneGUI2D");
     Group2D* slide = scene ? group2DOf(scene->findNode(L"slide")) : nullptr;
     Group2D* background = scene ? group2DOf(scene->findNode(L"slideBKG")) : nullptr;
@@ -185,7 +188,7 @@ void GamePage::setUpPlayingMenu() {
                              ? trackNames_[static_cast<size_t>(trackIndex_)]
                              : std::wstring();
     Texture* table = getTextureCache().load(
-        guiFolder_, formatWide(L"..\\scenes\\%ls_st.jpg", track.c_str()), false, false);
+        guiFolder(), formatWide(L"..\\scenes\\%ls_st.jpg", track.c_str()), false, false);
     Sprite* sprite = spriteOf(findNode(L"sptScoreTable"));
     if (sprite && table && table->bitmap() && !table->bitmap()->empty()) {
         if (table->width != sprite->width || table->height != sprite->height) {
@@ -202,7 +205,7 @@ void GamePage::setUpPlayingMenu() {
 
 void GamePage::showScoreboard() {
     std::vector<RaceRecord> records;
-    std::optional<RaceRecord> last = readRecords(guiFolder_, records);
+    std::optional<RaceRecord> last = readRecords(guiFolder(), records);
     if (!last || records.empty()) {
         return;
     }
@@ -241,7 +244,7 @@ void GamePage::showTrack(int k) {
     const std::wstring& name = trackNames_[static_cast<size_t>(k)];
     TextureCache& cache = getTextureCache();
     Texture* picture = cache.load(
-        guiFolder_, formatWide(L"..\\scenes\\%ls_scrshot.jpg", name.c_str()), false, false);
+        guiFolder(), formatWide(L"..\\scenes\\%ls_scrshot.jpg", name.c_str()), false, false);
     float scale = layoutScale();
     if (picture && !cache.wasPresent() && scale != 1.0f && picture->bitmap() &&
         !picture->bitmap()->empty()) {

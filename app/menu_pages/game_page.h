@@ -59,11 +59,6 @@ public:
     bool noVehicle() const { return noVehicle_; }
     const std::wstring& playerName() const { return playerName_; }
     const PageText& pageText() const { return page_; }
-    float slideClock() const { return slideClock_; }
-    AppWindow& owner() { return owner_; }
-    // The program folder's resource folders used by the pages.
-    const std::wstring& guiFolder() const { return guiFolder_; }
-    const std::wstring& vehicleFolder() const { return vehicleFolder_; }
 
     // The race launch text the race commands build ("ARG:goNow/..." or "ARG:exerciseNow/...").
     std::wstring raceLaunchText(bool exercise) const;
@@ -92,11 +87,12 @@ private:
     void scrollPrompt();
     ControlNode* nameField() const;
     void playLooping(const wchar_t* entryName);
+    // Templates, the score file and the menu pictures' paths start from the GUI folder.
+    const std::wstring& guiFolder() const;
     void startRaceLaunch();
 
     AppWindow& owner_;
     PageText page_;
-    std::wstring guiFolder_;
     std::wstring vehicleFolder_;
     std::vector<std::wstring> trackNames_;
     std::vector<std::wstring> vehicleNames_;

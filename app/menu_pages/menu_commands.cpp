@@ -149,7 +149,7 @@ void GamePage::runCommand(const std::wstring& name) {
             setRunning(false);
             std::wstring track = trackNames_[static_cast<size_t>(trackIndex_)];
             loadPage(L"PlayingMenu.properties");
-            loadTemplate(guiFolder_, formatWide(L"..\\scenes\\Animals_%ls.txt", track.c_str()),
+            loadTemplate(guiFolder(), formatWide(L"..\\scenes\\Animals_%ls.txt", track.c_str()),
                          false);
             redraw(false, nullptr);
         }
