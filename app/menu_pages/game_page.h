@@ -90,6 +90,8 @@ private:
     // Templates, the score file and the menu pictures' paths start from the GUI folder.
     const std::wstring& guiFolder() const;
     void startRaceLaunch();
+    // The game starts over on the hub in a new instance (leaving the manual, playing again).
+    void restartOnIntro();
 
     AppWindow& owner_;
     PageText page_;

@@ -91,6 +91,12 @@ void GamePage::takeEditedName() {
     setRunning(true);
 }
 
+void GamePage::restartOnIntro() {
+    setRunning(false);
+    fadeOut();
+    relaunch(owner_.handle(), std::wstring(INTRO_PAGE_TEXT));
+}
+
 void GamePage::runCommand(const std::wstring& name) {
     if (containsText(name, L"cmdLastTrack") || containsText(name, L"cmdNextTrack")) {
         stepSelection(true, containsText(name, L"cmdLastTrack") ? -1 : 1);
@@ -124,9 +130,7 @@ void GamePage::runCommand(const std::wstring& name) {
         getSoundBank().clear();
         relaunch(owner_.handle(), text);
     } else if (containsText(name, L"btnQuitManual")) {
-        setRunning(false);
-        fadeOut();
-        relaunch(owner_.handle(), std::wstring(INTRO_PAGE_TEXT));
+        restartOnIntro();
     } else if (containsText(name, L"btnEnterIntro")) {
         showNameField(false);
         setRunning(false);
@@ -168,11 +172,9 @@ void GamePage::runCommand(const std::wstring& name) {
         getSoundBank().stopAll();
         fadeOut();
         // Arcade enters the same race set-up as Whitewater; only the mode differs.
-        if (containsText(name, L"Whitewater")) {
-            owner_.setRaceMode(0);
-            loadPage(L"MainMenu.properties");
-        } else if (containsText(name, L"Arcade")) {
-            owner_.setRaceMode(1);
+        bool whitewater = containsText(name, L"Whitewater");
+        if (whitewater || containsText(name, L"Arcade")) {
+            owner_.setRaceMode(whitewater ? 0 : 1);
             loadPage(L"MainMenu.properties");
         }
     } else if (containsText(name, L"cmdBackToMainMenu")) {
@@ -181,9 +183,7 @@ void GamePage::runCommand(const std::wstring& name) {
         fadeOut();
         loadPage(L"MainMenu.properties");
     } else if (containsText(name, L"cmdRestartGame")) {
-        setRunning(false);
-        fadeOut();
-        relaunch(owner_.handle(), std::wstring(INTRO_PAGE_TEXT));
+        restartOnIntro();
     } else if (containsText(name, L"cmdExit")) {
         setRunning(false);
         fadeOut();
