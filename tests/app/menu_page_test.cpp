@@ -7,6 +7,7 @@
 #include "engine/gui/control_node.h"
 #include "engine/layout/layout_scale.h"
 #include "engine/scene/sprite.h"
+#include "engine/texture/texture.h"
 #include "platform/host/host.h"
 #include "platform/window/window.h"
 
@@ -283,6 +284,25 @@ TEST_F(MenuPage, ScoreboardWithoutFrameRateLeavesItsLineEmpty) {
     open(L"scoreboard/-1.00,0,Canyon");
     EXPECT_EQ(text(L"racer-1"), L"Bo");
     EXPECT_EQ(text(L"txtFPS"), L"");
+}
+
+TEST_F(MenuPage, IntroSlidesKeepTheirRowsInThePowerOfTwoTexture) {
+    // Five 100-row bands (red, green, blue, white, black): each slide is 100 of the 512 rows,
+    // so the picture must be padded to 512, not stretched (which would shift slide k by 2.4 k
+    // rows and show the slide before it along the top).
+    fs::copy_file(fs::path(QN_TEST_DATA) / "app" / "slide.jpg",
+                  root_ / "resources" / "GUI" / "slide.jpg");
+    GamePage& page = open(L"intro");
+    Texture* slides = page.getTextureCache().find(L"slide.jpg");
+    ASSERT_NE(slides, nullptr);
+    ASSERT_NE(slides->bitmap(), nullptr);
+    EXPECT_EQ(slides->height, 512);
+    auto green = [](uint32_t pixel) {
+        return ((pixel >> 8) & 0xFF) > 0xC0 && ((pixel >> 16) & 0xFF) < 0x40;
+    };
+    // The first and last rows of the second slide are green.
+    EXPECT_TRUE(green(slides->bitmap()->getPixel(1, 100)));
+    EXPECT_TRUE(green(slides->bitmap()->getPixel(1, 199)));
 }
 
 TEST_F(MenuPage, CoverPageShowsWithoutPageText) {
