@@ -9,7 +9,6 @@
 #include "platform/host/host.h"
 #include "platform/image/bitmap.h"
 #include "platform/image/image_loader.h"
-#include "platform/system/system.h"
 
 #include <cairo.h>
 
@@ -265,28 +264,44 @@ void checkSdl() {
     expectText(named, "named window", PLAYER_NAME, L"Ann_Lee", L"PADDLER");
 }
 
+// The date a check may find for a race run just before it: today, or yesterday when the run
+// went past midnight.
+std::vector<std::string> recentDates() {
+    std::vector<std::string> dates;
+    std::time_t now = std::time(nullptr);
+    for (std::time_t t : {now, now - 24 * 60 * 60}) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        char text[40];
+        std::snprintf(text, sizeof text, "%04d/%02d/%02d", local.tm_year + 1900, local.tm_mon + 1,
+                      local.tm_mday);
+        dates.emplace_back(text);
+    }
+    return dates;
+}
+
 void checkScoreboard() {
     Capture board;
     if (!loadCapture("scoreboard", board)) {
         return;
     }
-    LocalTime today = getLocalTime();
-    wchar_t date[16];
-    std::swprintf(date, 16, L"%04d/%02d/%02d", today.year, today.month, today.day);
+    std::string scores = readFile(resources / "GUI" / "racescore.properties");
+    expect(contains(scores, "track:Forest, racer:Ann_Lee, vehicle:Whitewater"),
+           "the score file holds the race");
+    // The race's own date, as the score file keeps it, is what the scoreboard shows.
+    size_t at = scores.find("date:");
+    std::string day = at == std::string::npos ? "" : scores.substr(at + 5, 10);
+    std::vector<std::string> recent = recentDates();
+    expect(day == recent[0] || day == recent[1], "the score file holds the race's date");
     expectText(board, "scoreboard", {{14, 38, 212, 16}, 13, 700, ALIGN_CENTER, 0xFFE096, true},
                L"Forest", L"Canyon");
     expectText(board, "scoreboard", {{16, 76, 106, 16}, 12, 700, ALIGN_LEFT, 0xFFFFFF, false},
                L"Ann_Lee", L"PADDLER");
-    expectText(board, "scoreboard", {{172, 76, 60, 16}, 11, 400, ALIGN_LEFT, 0xDCECEE, false}, date,
-               L"1999/01/01");
+    expectText(board, "scoreboard", {{172, 76, 60, 16}, 11, 400, ALIGN_LEFT, 0xDCECEE, false},
+               std::wstring(day.begin(), day.end()), L"1999/01/01");
     // The best of the course is the race just run.
     expectText(board, "scoreboard", {{16, 128, 106, 16}, 12, 400, ALIGN_LEFT, 0xFFFFFF, false},
                L"Ann_Lee", L"PADDLER");
-    std::string scores = readFile(resources / "GUI" / "racescore.properties");
-    expect(contains(scores, "track:Forest, racer:Ann_Lee, vehicle:Whitewater"),
-           "the score file holds the race");
-    std::string day(date, date + 10);
-    expect(contains(scores, "date:" + day), "the score file holds today's date");
 }
 
 void checkSettings() {
