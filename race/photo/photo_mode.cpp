@@ -73,10 +73,7 @@ void GameCanvas::enterPhotoMode() {
     }
     photoMode = true;
     setCameraButton(cameraBtn, cameraBtnMask);
-    aimOffset = {0.0f,
-                 (static_cast<float>(target->value) * 0.004f - 0.01f) *
-                     static_cast<float>(target->size),
-                 0.0f};
+    aimOffset = {0.0f, aimHeight(target->value, target->size), 0.0f};
     Vector3D p = target->position();
     moveToward(p, camera->eye(), 0.45f);
     p.y += 2.0f;

@@ -30,6 +30,11 @@ PhotoValue photoValue(int kind, float sizeHundredths, float x, float y, float z,
     return v;
 }
 
+float aimHeight(int aimValue, int sizeHundredths) {
+    return (static_cast<float>(aimValue) * 0.004f - 0.01f) * static_cast<float>(sizeHundredths) *
+           0.01f;
+}
+
 std::wstring sightingText(const std::wstring& displayName) {
     const bool vowel =
         !displayName.empty() && std::wstring(L"aeiou").find(displayName[0]) != std::wstring::npos;

@@ -22,6 +22,10 @@ struct PhotoValue {
 PhotoValue photoValue(int kind, float sizeHundredths, float x, float y, float z, int focal,
                       float fov, float dt);
 
+// How far above an animal's position the photo camera aims: the aim value sets a fraction
+// (value x 0.004 - 0.01) of the animal's height, the size in hundredths of a world unit.
+float aimHeight(int aimValue, int sizeHundredths);
+
 // Points an animal kind is worth.
 int photoPointsOf(int kind);
 

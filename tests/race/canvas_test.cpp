@@ -6,6 +6,7 @@
 
 #include "engine/scene/camera.h"
 #include "engine/scene/group2d.h"
+#include "engine/scene/model_node.h"
 #include "engine/scene/scene3d.h"
 #include "engine/scene/sprite.h"
 #include "platform/properties/properties.h"
@@ -384,6 +385,28 @@ TEST_F(RaceCanvasTest, PhotographingAnAnimal) {
     EXPECT_FALSE(r.grpPitcure->visible);
     EXPECT_TRUE(r.racer->node->visible);
     EXPECT_FALSE(animal.visible()); // photographed animals stay hidden
+}
+
+TEST_F(RaceCanvasTest, PhotoCameraKeepsTheAnimalInTheFrame) {
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    GameCanvas& r = *race_;
+    ASSERT_FALSE(r.track->furniture.animals.empty());
+    r.track->furniture.photoTarget = 0;
+    PlacedObject& animal = r.track->furniture.animals[0];
+    animal.setVisible(true);
+    // The aim values the courses carry (30-35) point a little above the animal's middle.
+    animal.value = 35;
+    r.cameraCommand();
+    ASSERT_TRUE(r.photoMode);
+    EXPECT_NEAR(r.aimOffset.y, 0.13f * static_cast<float>(animal.size) * 0.01f, 1e-4f);
+    frames(1, 40);
+    Projection projection;
+    ASSERT_TRUE(r.mainScene->projectNode(*animal.node, projection));
+    EXPECT_GT(projection.depth, 0);
+    EXPECT_GT(projection.screenX, 0);
+    EXPECT_LT(projection.screenX, r.width);
+    EXPECT_GT(projection.screenY, 0);
+    EXPECT_LT(projection.screenY, r.height);
 }
 
 TEST_F(RaceCanvasTest, ThirteenthCameraCommandTakesNoPicture) {

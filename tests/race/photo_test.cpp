@@ -16,6 +16,16 @@ TEST(PhotoRules, PointsByKind) {
     }
 }
 
+TEST(PhotoRules, AimHeightIsAFractionOfTheAnimalsHeight) {
+    const struct {
+        int value, size;
+        float height;
+    } cases[] = {{35, 144, 0.1872f}, {30, 100, 0.11f}, {0, 200, -0.02f}, {100, 45, 0.1755f}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(aimHeight(c.value, c.size), c.height, 1e-5f) << c.value << " " << c.size;
+    }
+}
+
 TEST(PhotoRules, QualityAndPicturePoints) {
     // focal 1000: an animal of size 1.9 (190 hundredths) at z = 50 looks 38 pixels tall.
     const struct {
