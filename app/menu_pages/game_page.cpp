@@ -458,8 +458,6 @@ ControlNode* GamePage::nameField() const {
 void GamePage::showNameField(bool shown) {
     if (ControlNode* field = nameField()) {
         field->setVisible(shown);
-    } else if (Window* control = findChild(NAME_FIELD_ID)) {
-        control->show(shown);
     }
 }
 
