@@ -2,6 +2,7 @@
 
 #include "tools/gui_content/scenery.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qn::gui {
@@ -211,7 +212,9 @@ void makeTab(ContentSet& out, const std::string& base, const std::string& label,
         cairo_set_source(cr, g);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
-        labelCentred(cr, label, 0, w, h, f.text, std::min(11.0, h * 0.52));
+        // Long labels get a smaller face so they stay inside their tab.
+        const double fit = w * 1.2 / static_cast<double>(std::max<std::size_t>(label.size(), 1));
+        labelCentred(cr, label, 0, w, h, f.text, std::min({11.0, h * 0.52, fit}));
         emit(out, base + (bright ? "_hi.bmp" : ".bmp"), p, &mask, f.rim);
     }
     out.addBmp(base + "_mask.bmp", mask);
