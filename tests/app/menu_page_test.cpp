@@ -10,6 +10,7 @@
 #include "engine/texture/texture.h"
 #include "platform/host/host.h"
 #include "platform/window/window.h"
+#include "tests/platform/test_host_options.h"
 
 #include <gtest/gtest.h>
 
@@ -78,11 +79,7 @@ protected:
         for (const char* paint : {"kayak_red.jpg", "kayak_blue.jpg"}) {
             write(std::string("vehicle/") + paint, "x");
         }
-        HostOptions options;
-        options.headless = true;
-        options.fixedStepMs = 10;
-        options.screenWidth = 240;
-        options.screenHeight = 320;
+        HostOptions options = testHostOptions();
         std::string data = (root_ / "resources").string();
         options.dataDir = std::wstring(data.begin(), data.end());
         startHost(options);

@@ -6,6 +6,7 @@
 #include "platform/host/host.h"
 #include "platform/image/bitmap.h"
 #include "platform/window/window.h"
+#include "tests/platform/test_host_options.h"
 #include "tools/writers/bmp_writer.h"
 
 #include <gtest/gtest.h>
@@ -46,11 +47,7 @@ public:
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        HostOptions options;
-        options.headless = true;
-        options.fixedStepMs = 10;
-        options.screenWidth = 240;
-        options.screenHeight = 320;
+        HostOptions options = testHostOptions();
         startHost(options);
         setLayoutScale(1.0f);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -1,6 +1,7 @@
 // A page described only by templates, driven by a script on the headless host.
 #include "engine/scene/sprite.h"
 #include "engine_test_support.h"
+#include "tests/platform/test_host_options.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,7 @@ TEST_F(PageScript, TapsChangeStateSaveItAndFollowTheLink) {
     write("second.properties", fixture("script_second.properties"));
     write("run.script", fixture("script_run.script"));
     std::string captures = (hostFolder() / "captures").string();
-    HostOptions options;
-    options.headless = true;
-    options.fixedStepMs = 10;
-    options.screenWidth = 240;
-    options.screenHeight = 320;
+    HostOptions options = testHostOptions();
     options.scriptFile = (hostFolder() / "run.script").wstring();
     options.captureDir = std::wstring(captures.begin(), captures.end());
     startHost(options);

@@ -3,6 +3,7 @@
 #include "platform/host/host.h"
 #include "platform/image/bitmap.h"
 #include "platform/system/system.h"
+#include "tests/platform/test_host_options.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,7 @@ namespace {
 class HostDevices : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        HostOptions options;
-        options.headless = true;
-        options.fixedStepMs = 10;
-        options.screenWidth = 240;
-        options.screenHeight = 320;
+        HostOptions options = testHostOptions();
         options.depth = GetParam();
         startHost(options);
     }

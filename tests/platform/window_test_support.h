@@ -3,6 +3,7 @@
 
 #include "platform/host/host.h"
 #include "platform/window/window.h"
+#include "tests/platform/test_host_options.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,7 @@ inline std::filesystem::path makeTempFolder(const std::string& prefix) {
 class HeadlessFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        HostOptions options;
-        options.headless = true;
-        options.fixedStepMs = 10;
-        options.screenWidth = 240;
-        options.screenHeight = 320;
+        HostOptions options = testHostOptions();
         adjust(options);
         startHost(options);
     }

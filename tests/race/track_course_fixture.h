@@ -20,6 +20,7 @@
 #include "render3d/math/random.h"
 #include "render3d/model/group3d.h"
 #include "render3d/model/model_cache.h"
+#include "tests/platform/test_host_options.h"
 #include "tools/writers/bmp_writer.h"
 #include "tools/writers/jpeg_writer.h"
 #include "tools/writers/max3ds_writer.h"
@@ -83,11 +84,7 @@ public:
 class TrackCourseFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        HostOptions options;
-        options.headless = true;
-        options.fixedStepMs = 10;
-        options.screenWidth = 240;
-        options.screenHeight = 320;
+        HostOptions options = testHostOptions();
         startHost(options);
         setLayoutScale(1.0f);
         RiverTrack::resetWaterPhases();

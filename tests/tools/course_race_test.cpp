@@ -10,6 +10,7 @@
 #include "render3d/grid/triangle_grid.h"
 #include "render3d/math/random.h"
 #include "render3d/model/max3ds_loader.h"
+#include "tests/platform/test_host_options.h"
 #include "tools/course_content/course_content.h"
 
 #include <filesystem>
@@ -31,11 +32,7 @@ public:
 class CourseRace : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        HostOptions options;
-        options.headless = true;
-        options.fixedStepMs = 10;
-        options.screenWidth = 240;
-        options.screenHeight = 320;
+        HostOptions options = testHostOptions();
         startHost(options);
         setLayoutScale(1.0f);
         RiverTrack::resetWaterPhases();
