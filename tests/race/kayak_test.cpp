@@ -1,5 +1,6 @@
 // tests/race/kayak_test.cpp - kayak controls, body, section tracking, contact and flip-books
 #include "race/kayak/racer.h"
+#include "tests/render3d/vertex_fixture.h"
 
 #include <cmath>
 #include <numbers>
@@ -15,14 +16,6 @@
 
 namespace qn {
 namespace {
-
-Vertex3D at(float x, float y, float z) {
-    Vertex3D v;
-    v.x = toFixed11(x);
-    v.y = toFixed11(y);
-    v.z = toFixed11(z);
-    return v;
-}
 
 // An up-facing rectangle over x in [x0, x1], z in [z0, z1] at height h.
 void rectangle(Group3D& g, const std::wstring& name, float x0, float x1, float z0, float z1,

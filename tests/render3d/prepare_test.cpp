@@ -3,19 +3,12 @@
 #include "render3d/prepare/chip3d.h"
 #include "render3d/prepare/mesh_preparation.h"
 #include "render3d/prepare/template_settings.h"
+#include "tests/render3d/vertex_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace qn {
 namespace {
-
-Vertex3D at(float x, float y, float z) {
-    Vertex3D v;
-    v.x = toFixed11(x);
-    v.y = toFixed11(y);
-    v.z = toFixed11(z);
-    return v;
-}
 
 Object3D* boxCorners(Group3D& g, const std::wstring& name, Vector3D lo, Vector3D hi) {
     Object3D* m = g.addMesh(name);

@@ -2,6 +2,7 @@
 #include "render3d/model/texture_map.h"
 #include "render3d/prepare/chip3d.h"
 #include "render3d/render/scene3d_painter.h"
+#include "tests/render3d/vertex_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,6 @@ namespace qn {
 namespace {
 
 constexpr int SIDE = 64;
-
-Vertex3D at(float x, float y, float z) {
-    Vertex3D v;
-    v.x = toFixed11(x);
-    v.y = toFixed11(y);
-    v.z = toFixed11(z);
-    return v;
-}
 
 // A 64 x 64 32-bit view with a default camera at (0, 0, -10) looking at the origin.
 struct Scene {

@@ -1,19 +1,12 @@
 // tests/render3d/triangle_grid_test.cpp - grid build, counts and surface searches
 #include "render3d/grid/triangle_grid.h"
 #include "render3d/prepare/mesh_preparation.h"
+#include "tests/render3d/vertex_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace qn {
 namespace {
-
-Vertex3D at(float x, float y, float z) {
-    Vertex3D v;
-    v.x = toFixed11(x);
-    v.y = toFixed11(y);
-    v.z = toFixed11(z);
-    return v;
-}
 
 // A square over x, z in [x0, x1] at height h. With `up` its outward normal points up; the
 // stored normal (computed by preparation) then points down, as for a loaded model.
