@@ -6,6 +6,7 @@
 #include "platform/core/path.h"
 #include "platform/properties/properties.h"
 #include "platform/resource/resource_file.h"
+#include "platform/resource/user_files.h"
 #include "platform/sound/wave_sound.h"
 #include "platform/system/system.h"
 #include "race/canvas/game_canvas.h"
@@ -25,6 +26,8 @@ std::wstring resourceFolder(const std::wstring& programFolder, const std::wstrin
 AppWindow::AppWindow(const std::wstring& title) : Window(title) {
     setStyle(WS_VISIBLE);
     programFolder_ = qn::programFolder();
+    // An installed, read-only resources folder sends the game's writes to the player's own.
+    routeUserFiles(resourceFolder(programFolder_, L""));
     // Extracted copies live under the user's documents; leftovers of an earlier run go.
     setExtractionFolder(specialFolderPath(FOLDER_PERSONAL) + L"\\Tesmar.tmp\\");
     addArchive(L"scenes.zip", resourceFolder(programFolder_, L"scenes"));

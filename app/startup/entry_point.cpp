@@ -27,6 +27,7 @@ bool askToContinue(const std::wstring& text) {
 // The platform's options, one line each.
 constexpr const char* USAGE_LINES[] = {
     "usage: quarnet [options] [ARG:page]",
+    "  --fullscreen        start in full screen (F11 switches it)",
     "  --headless          no window and no audio; the screen stays in memory",
     "  --screen WxH        size of the handheld's screen (default 480x640)",
     "  --depth 16|32       colour depth of the screen (default 16)",

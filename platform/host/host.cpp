@@ -43,6 +43,9 @@ bool resolveFolder(std::wstring& folder) {
 
 // Checks and completes the folder options; false with a one-line error.
 bool settleFolders(HostOptions& options, std::wstring& error) {
+    if (options.dataDir.empty()) {
+        options.dataDir = installedResourcesFolder();
+    }
     if (!options.dataDir.empty()) {
         if (!isHostFolder(hostText(options.dataDir)) || !resolveFolder(options.dataDir)) {
             error = L"--data-dir: no folder " + options.dataDir;

@@ -27,11 +27,12 @@ struct HostOptions {
     bool headless = false; // --headless (also chosen when no display exists)
     int screenWidth = 480; // --screen WxH
     int screenHeight = 640;
-    int depth = 16;         // --depth 16|32
-    int scale = 0;          // --scale N; 0: the largest integer factor that fits the desktop
-    bool vsync = true;      // --no-vsync turns it off
-    int fixedStepMs = 0;    // --fixed-step MS; 0: real clock
-    bool seedGiven = false; // --seed N
+    int depth = 16;          // --depth 16|32
+    int scale = 0;           // --scale N; 0: the largest integer factor that fits the desktop
+    bool vsync = true;       // --no-vsync turns it off
+    bool fullscreen = false; // --fullscreen (F11 switches it)
+    int fixedStepMs = 0;     // --fixed-step MS; 0: real clock
+    bool seedGiven = false;  // --seed N
     unsigned seed = 0;
     std::wstring scriptFile;     // --script FILE
     std::wstring captureDir;     // --capture-dir DIR

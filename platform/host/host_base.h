@@ -51,6 +51,10 @@ std::unique_ptr<Host> makeSdlHost(const HostOptions& options);
 std::uint32_t realTicks();
 void realSleep(std::uint32_t ms);
 
+// The resources folder of an installed executable (host form), found relative to the
+// executable's own folder; empty when "resources" lies beside that folder or nothing is there.
+std::wstring installedResourcesFolder();
+
 // The capture folder of the options, in host form ("" when none).
 std::string captureFolder(const HostOptions& options);
 

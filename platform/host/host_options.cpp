@@ -78,6 +78,8 @@ bool parseHostOptions(const std::vector<std::wstring>& args, HostOptions& option
             options.headless = true;
         } else if (arg == L"--no-vsync") {
             options.vsync = false;
+        } else if (arg == L"--fullscreen") {
+            options.fullscreen = true;
         } else if (arg == L"--screen") {
             if (!valueOf(arg, value)) {
                 return false;

@@ -1,11 +1,14 @@
 // The SDL2 host: one window showing the virtual screen, integer-scaled with nearest-neighbour.
 #include "platform/host/host_base.h"
+#include "platform/host/key_map.h"
 
 #include "platform/resource/host_path.h"
 #include "platform/window/window.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -15,57 +18,31 @@ namespace qn {
 
 namespace {
 
-int keyCodeOf(SDL_Keycode key) {
+// Letters and digits that the keys file does not map give their own codes (the name field
+// and the scripts type them).
+int ownCodeOf(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) {
         return 'A' + (key - SDLK_a);
     }
     if (key >= SDLK_0 && key <= SDLK_9) {
         return '0' + (key - SDLK_0);
     }
-    switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return VK_RETURN;
-    case SDLK_TAB:
-        return VK_TAB;
-    case SDLK_BACKSPACE:
-        return VK_BACK;
-    case SDLK_ESCAPE:
-        return VK_ESCAPE;
-    case SDLK_SPACE:
-        return VK_SPACE;
-    case SDLK_PAGEUP:
-        return VK_PRIOR;
-    case SDLK_PAGEDOWN:
-        return VK_NEXT;
-    case SDLK_END:
-        return VK_END;
-    case SDLK_HOME:
-        return VK_HOME;
-    case SDLK_LEFT:
-        return VK_LEFT;
-    case SDLK_UP:
-        return VK_UP;
-    case SDLK_RIGHT:
-        return VK_RIGHT;
-    case SDLK_DOWN:
-        return VK_DOWN;
-    case SDLK_INSERT:
-        return VK_INSERT;
-    case SDLK_DELETE:
-        return VK_DELETE;
-    // The handheld's four hardware buttons.
-    case SDLK_F1:
-        return VK_HW_A;
-    case SDLK_F2:
-        return VK_HW_B;
-    case SDLK_F3:
-        return VK_HW_C;
-    case SDLK_F4:
-        return VK_HW_START;
-    default:
-        return 0;
-    }
+    return 0;
+}
+
+// Where the virtual screen lies in the window: the largest integer scale that fits, centred.
+struct ScreenFit {
+    int scale = 1;
+    int x = 0;
+    int y = 0;
+};
+
+ScreenFit fitScreen(int outputW, int outputH, int width, int height) {
+    ScreenFit fit;
+    fit.scale = std::max(1, std::min(outputW / width, outputH / height));
+    fit.x = (outputW - width * fit.scale) / 2;
+    fit.y = (outputH - height * fit.scale) / 2;
+    return fit;
 }
 
 int keyCodeOfButton(Uint8 button) {
@@ -144,6 +121,7 @@ public:
             std::fprintf(stderr, "quarnet: %s\n", SDL_GetError());
             return false;
         }
+        keys = loadKeyMap(keysFilePath());
         int width = opts.screenWidth;
         int height = opts.screenHeight;
         int scale = opts.scale;
@@ -157,12 +135,17 @@ public:
                 }
             }
         }
+        Uint32 windowFlags = SDL_WINDOW_RESIZABLE;
+        if (opts.fullscreen) {
+            windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
         window = SDL_CreateWindow("Quarnet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width * scale, height * scale, 0);
+                                  width * scale, height * scale, windowFlags);
         if (window == nullptr) {
             std::fprintf(stderr, "quarnet: %s\n", SDL_GetError());
             return false;
         }
+        SDL_SetWindowMinimumSize(window, width, height);
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         Uint32 flags = opts.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
         renderer = SDL_CreateRenderer(window, -1, flags);
@@ -170,8 +153,6 @@ public:
             std::fprintf(stderr, "quarnet: %s\n", SDL_GetError());
             return false;
         }
-        SDL_RenderSetLogicalSize(renderer, width, height);
-        SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
         Uint32 format = opts.depth == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
         texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
         if (texture == nullptr) {
@@ -186,8 +167,12 @@ public:
 
     void present() override {
         SDL_UpdateTexture(texture, nullptr, screenPixels->pixels, screenPixels->stride);
+        const ScreenFit fit = currentFit();
+        const SDL_Rect target{fit.x, fit.y, opts.screenWidth * fit.scale,
+                              opts.screenHeight * fit.scale};
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderCopy(renderer, texture, nullptr, &target);
         SDL_RenderPresent(renderer);
     }
 
@@ -243,6 +228,7 @@ public:
     void raise() override { SDL_RaiseWindow(window); }
 
     void textInput(bool on) override {
+        typing = on;
         if (on) {
             SDL_StartTextInput();
         } else {
@@ -307,40 +293,40 @@ private:
                 event.focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
                 return true;
             }
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 present();
             }
             return false;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            int button = pointerButtonOf(e.button.button);
-            if (button < 0) {
-                return false;
-            }
-            event.kind = e.type == SDL_MOUSEBUTTONDOWN ? HostEventKind::PointerDown
-                                                       : HostEventKind::PointerUp;
-            event.x = e.button.x;
-            event.y = e.button.y;
-            event.button = button;
-            return true;
-        }
+        case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
-            event.kind = HostEventKind::PointerMove;
-            event.x = e.motion.x;
-            event.y = e.motion.y;
-            event.buttons = ((e.motion.state & SDL_BUTTON_LMASK) != 0 ? 1u << POINTER_LEFT : 0u) |
-                            ((e.motion.state & SDL_BUTTON_RMASK) != 0 ? 1u << POINTER_RIGHT : 0u) |
-                            ((e.motion.state & SDL_BUTTON_MMASK) != 0 ? 1u << POINTER_MIDDLE : 0u);
-            return true;
+            return translateMouse(e, event);
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            return translateFinger(e.type, e.tfinger, event);
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (e.key.keysym.sym == SDLK_F12) {
+            const SDL_Keycode key = e.key.keysym.sym;
+            if (key == SDLK_F11 || key == SDLK_F12) {
                 if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
-                    screenshot();
+                    if (key == SDLK_F11) {
+                        toggleFullscreen();
+                    } else {
+                        screenshot();
+                    }
                 }
                 return false;
             }
-            int code = keyCodeOf(e.key.keysym.sym);
+            // While a text field takes typing, letters stay letters whatever the keys file says.
+            int code = typing ? ownCodeOf(key) : 0;
+            if (code == 0) {
+                code = keys.find(static_cast<int>(key));
+            }
+            if (code == 0) {
+                code = ownCodeOf(key);
+            }
             if (code == 0) {
                 return false;
             }
@@ -379,6 +365,130 @@ private:
         }
     }
 
+    ScreenFit currentFit() const {
+        int w = 0;
+        int h = 0;
+        if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+            SDL_GetWindowSize(window, &w, &h);
+        }
+        return fitScreen(std::max(w, 1), std::max(h, 1), opts.screenWidth, opts.screenHeight);
+    }
+
+    // A point of the renderer's output (pixels) on the virtual screen, clamped to its edges;
+    // false when it lies outside the picture.
+    bool toScreen(double outputX, double outputY, int& x, int& y) const {
+        const ScreenFit fit = currentFit();
+        const int px = static_cast<int>(std::floor(outputX)) - fit.x;
+        const int py = static_cast<int>(std::floor(outputY)) - fit.y;
+        // Floor division, so that the border left of or above the picture is outside.
+        x = px >= 0 ? px / fit.scale : -1;
+        y = py >= 0 ? py / fit.scale : -1;
+        const bool inside = x >= 0 && y >= 0 && x < opts.screenWidth && y < opts.screenHeight;
+        x = std::clamp(x, 0, opts.screenWidth - 1);
+        y = std::clamp(y, 0, opts.screenHeight - 1);
+        return inside;
+    }
+
+    // Mouse positions are in window units, which differ from pixels on dense displays.
+    bool windowToScreen(int windowX, int windowY, int& x, int& y) const {
+        int ww = 0;
+        int wh = 0;
+        int ow = 0;
+        int oh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0 || ww <= 0 || wh <= 0) {
+            ow = ww;
+            oh = wh;
+        }
+        return toScreen(windowX * static_cast<double>(ow) / std::max(ww, 1),
+                        windowY * static_cast<double>(oh) / std::max(wh, 1), x, y);
+    }
+
+    bool translateMouse(const SDL_Event& e, HostEvent& event) {
+        // SDL repeats every touch as a mouse event: the finger events already carry it.
+        if ((e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) {
+            return false;
+        }
+        if (e.type == SDL_MOUSEMOTION) {
+            event.kind = HostEventKind::PointerMove;
+            windowToScreen(e.motion.x, e.motion.y, event.x, event.y);
+            event.buttons = mouseHeld;
+            return true;
+        }
+        const int button = pointerButtonOf(e.button.button);
+        if (button < 0) {
+            return false;
+        }
+        const unsigned bit = 1u << button;
+        const bool inside = windowToScreen(e.button.x, e.button.y, event.x, event.y);
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+            if (!inside) {
+                return false; // a press on the black border is no tap on the screen
+            }
+            mouseHeld |= bit;
+            event.kind = HostEventKind::PointerDown;
+        } else {
+            if ((mouseHeld & bit) == 0) {
+                return false;
+            }
+            mouseHeld &= ~bit;
+            event.kind = HostEventKind::PointerUp;
+        }
+        event.button = button;
+        return true;
+    }
+
+    // One finger is the stylus: the first one down, until it lifts; others are passed over.
+    bool translateFinger(Uint32 type, const SDL_TouchFingerEvent& finger, HostEvent& event) {
+        if (finger.touchId == SDL_MOUSE_TOUCHID) {
+            return false; // SDL's touch copy of the mouse
+        }
+        int ow = 0;
+        int oh = 0;
+        if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0) {
+            SDL_GetWindowSize(window, &ow, &oh);
+        }
+        const bool inside = toScreen(finger.x * ow, finger.y * oh, event.x, event.y);
+        event.button = POINTER_LEFT;
+        if (type == SDL_FINGERDOWN) {
+            if (fingerDown || !inside) {
+                return false;
+            }
+            fingerDown = true;
+            fingerId = finger.fingerId;
+            event.kind = HostEventKind::PointerDown;
+            return true;
+        }
+        if (!fingerDown || finger.fingerId != fingerId) {
+            return false;
+        }
+        if (type == SDL_FINGERUP) {
+            fingerDown = false;
+            event.kind = HostEventKind::PointerUp;
+        } else {
+            event.kind = HostEventKind::PointerMove;
+            event.buttons = 1u << POINTER_LEFT;
+        }
+        return true;
+    }
+
+    // F11: desktop full screen on or off; the relaunched instance keeps the choice.
+    void toggleFullscreen() {
+        const bool on = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0;
+        if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            std::fprintf(stderr, "quarnet: %s\n", SDL_GetError());
+            return;
+        }
+        opts.fullscreen = on;
+        std::vector<std::wstring>& args = opts.platformArgs;
+        args.erase(std::remove(args.begin(), args.end(), std::wstring(L"--fullscreen")),
+                   args.end());
+        if (on) {
+            args.insert(args.begin(), L"--fullscreen");
+        }
+        present();
+    }
+
     // F12 or the controller's back button: a PNG of the virtual screen in the pictures folder.
     void screenshot() {
         std::string folder = picturesFolder();
@@ -402,6 +512,11 @@ private:
     SDL_Texture* texture = nullptr;
     SDL_Cursor* cursors[3] = {nullptr, nullptr, nullptr};
     std::vector<SDL_GameController*> controllers;
+    KeyMap keys;
+    bool typing = false;
+    unsigned mouseHeld = 0; // bit (1 << button) per mouse button pressed on the picture
+    bool fingerDown = false;
+    SDL_FingerID fingerId = 0;
     bool audioTried = false;
     bool audioReady = false;
     int shots = 0;

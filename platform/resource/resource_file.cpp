@@ -3,6 +3,7 @@
 #include "platform/core/path.h"
 #include "platform/core/utf8.h"
 #include "platform/resource/host_path.h"
+#include "platform/resource/user_copy.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -381,8 +382,18 @@ void setExtractionFolder(const std::wstring& folder) {
 }
 
 std::FILE* openResource(std::wstring& path, std::string_view mode) {
-    if (std::FILE* stream = openWithMode(hostPath(path), mode)) {
-        return stream;
+    const std::string host = hostPath(path);
+    // A file routed to the per-user folder is read there first and written only there.
+    const std::optional<std::string> copy = userCopyOf(host, isWriteMode(mode));
+    if (copy) {
+        if (std::FILE* stream = openWithMode(*copy, mode)) {
+            return stream;
+        }
+    }
+    if (!(copy && isWriteMode(mode))) {
+        if (std::FILE* stream = openWithMode(host, mode)) {
+            return stream;
+        }
     }
     collapseBackslashes(path);
     return openFromArchives(path, mode);

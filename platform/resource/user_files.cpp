@@ -1,0 +1,135 @@
+// Per-user files: where the game's writes go when its resources folder is read-only.
+#include "platform/resource/user_files.h"
+
+#include "platform/resource/host_path.h"
+#include "platform/resource/user_copy.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace qn {
+
+namespace {
+
+struct UserFiles {
+    std::string resources; // the resources folder, host form with trailing '/'
+    std::string user;      // the per-user folder, host form with trailing '/'; empty: no routing
+};
+
+UserFiles& userFiles() {
+    static UserFiles state;
+    return state;
+}
+
+// "." and ".." segments and doubled '/' resolved by text alone: the paths the game forms
+// climb out of its program folder ("bin/../resources/").
+std::string lexicalForm(const std::string& path) {
+    std::vector<std::string> parts;
+    size_t pos = 0;
+    while (pos <= path.size()) {
+        size_t slash = path.find('/', pos);
+        if (slash == std::string::npos) {
+            slash = path.size();
+        }
+        std::string part = path.substr(pos, slash - pos);
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..") {
+                parts.pop_back();
+            } else if (path.empty() || path[0] != '/') {
+                parts.push_back(part);
+            }
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(std::move(part));
+        }
+        pos = slash + 1;
+    }
+    std::string out = !path.empty() && path[0] == '/' ? "/" : "";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        out += (i > 0 ? "/" : "") + parts[i];
+    }
+    return out;
+}
+
+std::string withSlash(std::string folder) {
+    if (folder.empty() || folder.back() != '/') {
+        folder += '/';
+    }
+    return folder;
+}
+
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return home;
+    }
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/') {
+        return found->pw_dir;
+    }
+    return {};
+}
+
+// $XDG_DATA_HOME/quarnet/, else ~/.local/share/quarnet/; empty when there is no home either.
+std::string userDataFolder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && data[0] == '/') {
+        return withSlash(lexicalForm(data)) + "quarnet/";
+    }
+    const std::string home = homeFolder();
+    return home.empty() ? std::string() : withSlash(lexicalForm(home)) + ".local/share/quarnet/";
+}
+
+bool folderWritable(const std::string& folder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return false;
+    }
+    struct statvfs system {};
+    if (::statvfs(folder.c_str(), &system) == 0 && (system.f_flag & ST_RDONLY) != 0) {
+        return false;
+    }
+    return (info.st_mode & 0222) != 0 && ::access(folder.c_str(), W_OK) == 0;
+}
+
+} // namespace
+
+void routeUserFiles(const std::wstring& resourcesFolder) {
+    UserFiles& state = userFiles();
+    state.resources = withSlash(lexicalForm(hostPath(resourcesFolder)));
+    state.user.clear();
+    if (!folderWritable(state.resources)) {
+        state.user = userDataFolder();
+    }
+}
+
+std::string userFilesFolder() {
+    return userFiles().user;
+}
+
+std::optional<std::string> userCopyOf(const std::string& hostPath, bool forWriting) {
+    const UserFiles& state = userFiles();
+    if (state.user.empty()) {
+        return std::nullopt;
+    }
+    const std::string path = lexicalForm(hostPath);
+    if (path.size() <= state.resources.size() ||
+        path.compare(0, state.resources.size(), state.resources) != 0) {
+        return std::nullopt;
+    }
+    std::string copy = state.user + path.substr(state.resources.size());
+    if (forWriting) {
+        // Per-user data is private to the user.
+        makeHostFolders(copy.substr(0, copy.rfind('/')), 0700);
+    }
+    return copy;
+}
+
+} // namespace qn
