@@ -23,6 +23,7 @@ TEST(HostOptionsTest, DefaultsAreAPortraitVgaScreenInSixteenBitsOnTheRealClock) 
     EXPECT_EQ(options.depth, 16);
     EXPECT_EQ(options.fixedStepMs, 0);
     EXPECT_TRUE(options.vsync);
+    EXPECT_FALSE(options.fullscreen);
     EXPECT_FALSE(options.headless);
     EXPECT_TRUE(options.commandLine.empty());
 }
@@ -36,6 +37,7 @@ TEST(HostOptionsTest, EveryOptionIsReadAndKeptForTheRelaunch) {
                                    L"--scale",
                                    L"3",
                                    L"--no-vsync",
+                                   L"--fullscreen",
                                    L"--fixed-step",
                                    L"40",
                                    L"--seed",
@@ -54,6 +56,7 @@ TEST(HostOptionsTest, EveryOptionIsReadAndKeptForTheRelaunch) {
     EXPECT_EQ(options.depth, 32);
     EXPECT_EQ(options.scale, 3);
     EXPECT_FALSE(options.vsync);
+    EXPECT_TRUE(options.fullscreen);
     EXPECT_EQ(options.fixedStepMs, 40);
     EXPECT_TRUE(options.seedGiven);
     EXPECT_EQ(options.seed, 1234u);
@@ -84,7 +87,7 @@ struct BadCase {
 
 TEST(HostOptionsTest, BadOptionsGiveAOneLineError) {
     const BadCase cases[] = {
-        {{L"--fullscreen"}, L"unknown option '--fullscreen'"},
+        {{L"--full-screen"}, L"unknown option '--full-screen'"},
         {{L"--screen"}, L"--screen needs a value"},
         {{L"--screen", L"240"}, L"--screen wants WIDTHxHEIGHT (e.g. 240x320), not '240'"},
         {{L"--screen", L"0x320"}, L"--screen wants WIDTHxHEIGHT (e.g. 240x320), not '0x320'"},
