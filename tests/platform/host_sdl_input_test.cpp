@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace qn {
@@ -173,8 +174,8 @@ TEST_F(SdlInputTest, AResizedWindowKeepsTheIntegerScaleCentredForTouchAndMouse) 
     // Scale 2, picture 480 x 640 at (110, 30).
     touch(131.0f / 700, 71.0f / 700, 131, 71);
     EXPECT_EQ(drain(), tapAt(10, 20));
-    mouseButton(SDL_MOUSEBUTTONDOWN, 111, 31);
-    mouseButton(SDL_MOUSEBUTTONUP, 111, 31);
+    mouseButton(SDL_MOUSEBUTTONDOWN, 110, 30); // the picture's first pixel
+    mouseButton(SDL_MOUSEBUTTONUP, 110, 30);
     EXPECT_EQ(drain(), (std::vector<Seen>{{HostEventKind::PointerDown, 0, 0, 0},
                                           {HostEventKind::PointerUp, 0, 0, 0}}));
     // A press on the black border is no tap; its release is not reported either.
@@ -196,8 +197,14 @@ TEST_F(SdlInputTest, FullScreenWithANonIntegerDesktopSizeMapsTouchesThroughTheCe
     EXPECT_EQ(drain(), tapAt(120, 160));
     touch(273.0f / 1024, 65.0f / 768, 273, 65);
     EXPECT_EQ(drain(), tapAt(0, 0));
-    touch(0.1f, 0.5f, 102, 384); // left of the picture
-    EXPECT_EQ(drain(), std::vector<Seen>{});
+    touch(751.5f / 1024, 703.5f / 768, 751, 703);
+    EXPECT_EQ(drain(), tapAt(239, 319));
+    // Just beside the picture on each side: no tap.
+    for (const auto& [x, y] : {std::pair{271.5f, 384.5f}, std::pair{752.5f, 384.5f},
+                               std::pair{512.5f, 63.5f}, std::pair{512.5f, 704.5f}}) {
+        touch(x / 1024, y / 768, static_cast<int>(x), static_cast<int>(y));
+        EXPECT_EQ(drain(), std::vector<Seen>{}) << x << ", " << y;
+    }
 }
 
 TEST_F(SdlInputTest, F11SwitchesFullScreenAndTheRelaunchKeepsIt) {

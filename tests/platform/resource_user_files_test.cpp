@@ -119,9 +119,11 @@ TEST_F(UserFilesTest, ReadOnlyResourcesSendWritesToThePerUserFolder) {
         writeText(scratch.system("share\\quarnet\\resources\\scenes\\Canyon_best.txt"), "1\n"));
     EXPECT_EQ(readFile(scratch.host("data/quarnet/scenes/Canyon_best.txt")), "1\n");
     EXPECT_FALSE(std::filesystem::exists(scratch.host("share/quarnet/resources/scenes")));
-    // Files outside the resources folder are not routed.
-    ASSERT_TRUE(writeText(scratch.system("games\\note.txt"), "x"));
-    EXPECT_EQ(readFile(scratch.host("games/note.txt")), "x");
+    // Files outside the resources folder are not routed, however long their paths.
+    const std::string outside = "games/notes_kept_beside_the_game_itself/note.txt";
+    std::filesystem::create_directories(scratch.host(outside).parent_path());
+    ASSERT_TRUE(writeText(scratch.system(outside), "x"));
+    EXPECT_EQ(readFile(scratch.host(outside)), "x");
 }
 
 TEST_F(UserFilesTest, PropertiesSavedOnAReadOnlyInstallSurviveAReload) {
