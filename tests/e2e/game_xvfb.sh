@@ -22,7 +22,7 @@ trap cleanup EXIT
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
 # Software rendering and no sound device, so the pixels are the same on every machine.
-XDG_CACHE_HOME="$out/cache" SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+XDG_CACHE_HOME="$out/cache" XDG_CONFIG_HOME="$out/config" SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
   "$exe" --screen 240x320 --scale 1 --data-dir "$out/data/resources" > "$out/game.log" 2>&1 &
 game=$!
 window=$(xdotool search --sync --name '^Quarnet' | head -1)

@@ -12,7 +12,7 @@ function(run_once out)
   file(REMOVE_RECURSE ${out})
   file(MAKE_DIRECTORY ${out})
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env XDG_CACHE_HOME=${out}/cache
+    COMMAND ${CMAKE_COMMAND} -E env XDG_CACHE_HOME=${out}/cache XDG_CONFIG_HOME=${out}/config
       ${EXE} ${HOST} --script ${SCRIPT} --capture-dir ${out} ${ARGS}
     RESULT_VARIABLE result
     OUTPUT_VARIABLE output

@@ -1,6 +1,7 @@
 // The SDL host on SDL's dummy video driver: it opens, presents and polls without a display.
 #include "platform/host/host.h"
 #include "platform/image/bitmap.h"
+#include "tests/platform/resource_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@ namespace {
 TEST(SdlHostTest, OpensPresentsAndPollsOnTheDummyDriver) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The host writes the player's keys file at its first start: not into the real home.
+    test::ScratchFolder config;
+    setenv("XDG_CONFIG_HOME", config.host().c_str(), 1);
     HostOptions options;
     options.screenWidth = 240;
     options.screenHeight = 320;
@@ -46,6 +50,7 @@ TEST(SdlHostTest, OpensPresentsAndPollsOnTheDummyDriver) {
     }
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_AUDIODRIVER");
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 } // namespace
