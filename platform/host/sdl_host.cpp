@@ -319,14 +319,7 @@ private:
                 }
                 return false;
             }
-            // While a text field takes typing, letters stay letters whatever the keys file says.
-            int code = typing ? ownCodeOf(key) : 0;
-            if (code == 0) {
-                code = keys.find(static_cast<int>(key));
-            }
-            if (code == 0) {
-                code = ownCodeOf(key);
-            }
+            const int code = e.type == SDL_KEYDOWN ? pressKey(key) : releaseKey(key);
             if (code == 0) {
                 return false;
             }
@@ -363,6 +356,48 @@ private:
         default:
             return false;
         }
+    }
+
+    // The game's code for a key going down, remembered until it comes up again, so that the
+    // release matches the press even when typing starts or stops in between.
+    int codeOf(SDL_Keycode key) const {
+        // While a text field takes typing, letters stay letters whatever the keys file says.
+        int code = typing ? ownCodeOf(key) : 0;
+        if (code == 0) {
+            code = keys.find(static_cast<int>(key));
+        }
+        return code != 0 ? code : ownCodeOf(key);
+    }
+
+    int pressKey(SDL_Keycode key) {
+        const int code = codeOf(key);
+        if (code == 0) {
+            return 0;
+        }
+        HeldKey* free = nullptr;
+        for (HeldKey& held : heldKeys) {
+            if (held.code != 0 && held.key == key) {
+                return held.code; // a repeat
+            }
+            if (held.code == 0 && free == nullptr) {
+                free = &held;
+            }
+        }
+        if (free != nullptr) {
+            *free = HeldKey{key, code};
+        }
+        return code;
+    }
+
+    int releaseKey(SDL_Keycode key) {
+        for (HeldKey& held : heldKeys) {
+            if (held.code != 0 && held.key == key) {
+                const int code = held.code;
+                held = HeldKey{};
+                return code;
+            }
+        }
+        return codeOf(key); // pressed before the window had the keyboard
     }
 
     ScreenFit currentFit() const {
@@ -512,7 +547,12 @@ private:
     SDL_Texture* texture = nullptr;
     SDL_Cursor* cursors[3] = {nullptr, nullptr, nullptr};
     std::vector<SDL_GameController*> controllers;
+    struct HeldKey {
+        SDL_Keycode key = SDLK_UNKNOWN;
+        int code = 0; // 0: a free slot
+    };
     KeyMap keys;
+    HeldKey heldKeys[16];
     bool typing = false;
     unsigned mouseHeld = 0; // bit (1 << button) per mouse button pressed on the picture
     bool fingerDown = false;

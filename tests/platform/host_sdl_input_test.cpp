@@ -247,10 +247,17 @@ TEST_F(SdlInputTest, FirstStartWritesTheDefaultKeysWithWasdBesideTheArrows) {
         key(c.key);
         EXPECT_EQ(drain(), keyDown(c.code)) << SDL_GetKeyName(c.key);
     }
-    // While a text field takes typing, W is a letter.
-    sdl->textInput(true);
+    // While a text field takes typing, W is a letter; a W held from before still comes up as
+    // the up key it went down as.
     key(SDLK_w);
-    EXPECT_EQ(drain(), keyDown('W'));
+    EXPECT_EQ(drain(), keyDown(VK_UP));
+    sdl->textInput(true);
+    key(SDLK_w, false);
+    EXPECT_EQ(drain(), (std::vector<Seen>{{HostEventKind::KeyUp, 0, 0, VK_UP}}));
+    key(SDLK_w);
+    key(SDLK_w, false);
+    EXPECT_EQ(drain(), (std::vector<Seen>{{HostEventKind::KeyDown, 0, 0, 'W'},
+                                          {HostEventKind::KeyUp, 0, 0, 'W'}}));
 }
 
 TEST_F(SdlInputTest, AKeysFileRemapsAndWarnsOnceForEachLineItCannotUse) {
