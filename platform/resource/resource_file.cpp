@@ -383,14 +383,14 @@ void setExtractionFolder(const std::wstring& folder) {
 
 std::FILE* openResource(std::wstring& path, std::string_view mode) {
     const std::string host = hostPath(path);
-    // A file routed to the per-user folder is read there first and written only there.
-    const std::optional<std::string> copy = userCopyOf(host, isWriteMode(mode));
+    // A file routed to the per-user folder is read there first and changed only there.
+    const std::optional<std::string> copy = userCopyOf(host, mode);
     if (copy) {
         if (std::FILE* stream = openWithMode(*copy, mode)) {
             return stream;
         }
     }
-    if (!(copy && isWriteMode(mode))) {
+    if (!(copy && modifiesFile(mode))) {
         if (std::FILE* stream = openWithMode(host, mode)) {
             return stream;
         }

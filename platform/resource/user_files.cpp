@@ -9,6 +9,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -99,6 +100,31 @@ bool folderWritable(const std::string& folder) {
     return (info.st_mode & 0222) != 0 && ::access(folder.c_str(), W_OK) == 0;
 }
 
+// Starts the player's copy from the installed file, so that appending or updating keeps what
+// was there. An installed file that cannot be read leaves no copy.
+void copyIfMissing(const std::string& from, const std::string& to) {
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) {
+        return;
+    }
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    if (in == nullptr) {
+        return;
+    }
+    std::FILE* out = std::fopen(to.c_str(), "wbx");
+    bool ok = out != nullptr;
+    char piece[8192];
+    size_t count = 0;
+    while (ok && (count = std::fread(piece, 1, sizeof piece, in)) > 0) {
+        ok = std::fwrite(piece, 1, count, out) == count;
+    }
+    ok = ok && std::ferror(in) == 0;
+    std::fclose(in);
+    if (out != nullptr && (std::fclose(out) != 0 || !ok)) {
+        ::unlink(to.c_str());
+    }
+}
+
 } // namespace
 
 void routeUserFiles(const std::wstring& resourcesFolder) {
@@ -114,7 +140,11 @@ std::string userFilesFolder() {
     return userFiles().user;
 }
 
-std::optional<std::string> userCopyOf(const std::string& hostPath, bool forWriting) {
+bool modifiesFile(std::string_view mode) {
+    return mode.find_first_of("wWaA+") != std::string_view::npos;
+}
+
+std::optional<std::string> userCopyOf(const std::string& hostPath, std::string_view mode) {
     const UserFiles& state = userFiles();
     if (state.user.empty()) {
         return std::nullopt;
@@ -125,9 +155,12 @@ std::optional<std::string> userCopyOf(const std::string& hostPath, bool forWriti
         return std::nullopt;
     }
     std::string copy = state.user + path.substr(state.resources.size());
-    if (forWriting) {
+    if (modifiesFile(mode)) {
         // Per-user data is private to the user.
         makeHostFolders(copy.substr(0, copy.rfind('/')), 0700);
+        if (mode.find_first_of("wW") == std::string_view::npos) {
+            copyIfMissing(path, copy);
+        }
     }
     return copy;
 }

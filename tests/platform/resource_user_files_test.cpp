@@ -126,6 +126,31 @@ TEST_F(UserFilesTest, ReadOnlyResourcesSendWritesToThePerUserFolder) {
     EXPECT_EQ(readFile(scratch.host(outside)), "x");
 }
 
+TEST_F(UserFilesTest, AppendingOrUpdatingStartsThePlayersCopyFromTheInstalledFile) {
+    const struct {
+        const char* mode;
+        const char* name;
+        const char* written;
+        const char* expected;
+    } cases[] = {{"a", "GUI/log.txt", "two\n", "one\ntwo\n"},
+                 {"r+", "GUI/table.txt", "X", "Xne\n"}};
+    for (const auto& c : cases) {
+        writeFile(scratch.host(std::string("share/quarnet/resources/") + c.name), "one\n");
+    }
+    makeReadOnly();
+    routeUserFiles(scratch.system("share\\quarnet\\resources"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const std::string installedFile = std::string("share/quarnet/resources/") + c.name;
+        std::FILE* stream = openResource(scratch.system(installedFile), c.mode);
+        ASSERT_NE(stream, nullptr);
+        std::fputs(c.written, stream);
+        EXPECT_EQ(closeResource(stream), 0);
+        EXPECT_EQ(readFile(scratch.host(std::string("data/quarnet/") + c.name)), c.expected);
+        EXPECT_EQ(readFile(scratch.host(installedFile)), "one\n");
+    }
+}
+
 TEST_F(UserFilesTest, PropertiesSavedOnAReadOnlyInstallSurviveAReload) {
     makeReadOnly();
     routeUserFiles(scratch.system("share\\quarnet\\resources"));
