@@ -78,7 +78,7 @@ public:
     // --- Camera
     void placeCameraBehind(float distance);
     void setCameraMode(int mode);
-    void chaseCameraStep();
+    void chaseCameraStep(float dt);
 
     // --- Key commands and buttons
     void keyCommands();
@@ -93,6 +93,12 @@ public:
     void closePicture();
     void sighting();
     bool cameraButtonDisabled() const;
+    // Whether the photo target is on screen now, in front of what the last frame drew there.
+    bool targetInViewNow();
+    // Every frame: the camera button lights exactly while the target is in view.
+    void refreshCameraButton();
+    // The camera key or button: photo mode opens only on an animal in view at that moment.
+    void cameraPressed();
 
     // --- Head-up display
     void drawConsole();
@@ -101,6 +107,7 @@ public:
     void mute(float seconds);
     void checkUnmute();
     float averageFrameRate() const;
+    void drawFrameRate();
 
     RaceHost& host;
     std::wstring resourcesFolder;
@@ -134,7 +141,8 @@ public:
     Texture* cameraBtnMask = nullptr;
     Texture* pictureFrames[3] = {nullptr, nullptr, nullptr};
     Font font;
-    int promptLevel = 0; // the prompt's transparency (its fade level)
+    int promptLevel = 0;        // the prompt's transparency (its fade level)
+    float promptPending = 0.0f; // frame time not yet faded by (frames other than 40 ms)
     Pen widePen, thinPen;
 
     std::unique_ptr<RiverTrack> track;
@@ -155,10 +163,14 @@ public:
     float quality = 0.0f;
     int picturePoints = 0;
     Vector3D aimOffset;
+    bool targetLit = false;       // the button is lit for the target in view (refreshed each frame)
+    int targetX = 0, targetY = 0; // where the target is on screen while lit
+    bool sightedLit = false;      // the button as the last 2-s sighting left it: rings the bell
 
     bool showFps = false;
     float fpsSum = 0.0f;
     int fpsCount = 0;
+    float fpsRate = 0.0f; // the last measured rate, shown every frame while showFps
 
     EnvSoundMute envSound;
 
@@ -170,6 +182,7 @@ private:
     void createKayak(bool isMan);
     void closeServices();
     void setCameraButton(Texture* picture, Texture* mask);
+    void keepChaseDistance(Vector3D& eye) const;
     void hideButton(Sprite* button);
     void endRace(int endKind);
     void drawHudText(DrawingContext& context, const Rect* box, int x, int y,

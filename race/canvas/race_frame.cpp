@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "engine/layout/layout_scale.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene3d.h"
 #include "engine/scene/sprite.h"
@@ -10,6 +11,7 @@
 #include "race/canvas/race_host.h"
 #include "race/hud/console_line.h"
 #include "race/hud/river_map.h"
+#include "race/hud/target_arrow.h"
 #include "race/hud/viewfinder.h"
 #include "race/kayak/racer.h"
 
@@ -42,7 +44,7 @@ void GameCanvas::update(float dt) {
         if (photoMode) {
             photoCameraStep(dt);
         } else {
-            chaseCameraStep();
+            chaseCameraStep(dt);
         }
         if (camera) {
             camera->updateFollow(dt);
@@ -70,6 +72,7 @@ void GameCanvas::afterDraw(float dt) {
         if (track) {
             track->restoreWater();
         }
+        refreshCameraButton();
         Bitmap* back = backBufferBitmap();
         if (back) {
             if (photoMode) {
@@ -77,7 +80,14 @@ void GameCanvas::afterDraw(float dt) {
             } else if (riverMap) {
                 riverMap->draw(*back);
             }
+            if (targetLit) {
+                const int length = scaleInt(12);
+                drawTargetArrow(back->drawingContext(),
+                                targetArrow(width, height, targetX, targetY, length), length,
+                                scaleInt(2));
+            }
         }
+        drawFrameRate();
         fadePrompt(dt);
     }
 }
@@ -96,18 +106,9 @@ void GameCanvas::onFrameRate(float periodSeconds) {
         return;
     }
     if (showFps) {
-        const float rate = frameTimer().measuredRateExact;
-        fpsSum += rate;
+        fpsRate = frameTimer().measuredRateExact;
+        fpsSum += fpsRate;
         fpsCount += 1;
-        if (Bitmap* back = backBufferBitmap()) {
-            wchar_t text[32];
-            std::swprintf(text, 32, L"%2.1f", static_cast<double>(rate));
-            DrawingContext& context = back->drawingContext();
-            const uint32_t previous = context.setTextColour(HUD_WHITE);
-            context.setBackgroundMode(BackgroundMode::Transparent);
-            context.drawText(28, 2, text);
-            context.setTextColour(previous);
-        }
     }
     if (btnExitRacing) {
         btnExitRacing->visible = true;
@@ -118,6 +119,22 @@ void GameCanvas::onFrameRate(float periodSeconds) {
     sighting();
     if (!timerRunning) {
         endRace(host.exerciseRun() ? RACE_END_EXERCISE : RACE_END_FINISHED);
+    }
+}
+
+void GameCanvas::drawFrameRate() {
+    // Drawn every frame: once per measurement it would show for a single frame.
+    if (!showFps || fpsCount == 0) {
+        return;
+    }
+    if (Bitmap* back = backBufferBitmap()) {
+        wchar_t text[32];
+        std::swprintf(text, 32, L"%2.1f", static_cast<double>(fpsRate));
+        DrawingContext& context = back->drawingContext();
+        const uint32_t previous = context.setTextColour(HUD_WHITE);
+        context.setBackgroundMode(BackgroundMode::Transparent);
+        context.drawText(28, 2, text);
+        context.setTextColour(previous);
     }
 }
 
@@ -140,7 +157,7 @@ void GameCanvas::keyCommands() {
     if (k == KEYCODE_RETURN || k == KEYCODE_ACTION || hardwareCamera) {
         const bool pictureHidden = !grpPitcure || !grpPitcure->visible;
         if (!(cameraButtonDisabled() && pictureHidden)) {
-            cameraCommand();
+            cameraPressed();
         }
     } else if (k == VK_TAB) {
         showFps = !showFps;
@@ -178,7 +195,7 @@ void GameCanvas::buttonReleased(const std::wstring& componentName) {
     }
     if (componentName == L"btnCamera") {
         if (!cameraButtonDisabled()) {
-            cameraCommand();
+            cameraPressed();
         }
     } else if (componentName == L"btnExitRacing") {
         if (mainScene && !mainScene->visible) {

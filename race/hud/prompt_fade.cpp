@@ -1,6 +1,8 @@
 // The prompt fades faster as it goes: 40 levels a second at first, 320 near the end.
 #include "race/hud/prompt_fade.h"
 
+#include "race/pace/reference_frame.h"
+
 namespace qn {
 
 bool fadePromptLevel(int& level, float& accumulator, float dt) {
@@ -11,6 +13,21 @@ bool fadePromptLevel(int& level, float& accumulator, float dt) {
     if (level >= 254) {
         level = 0;
         return false;
+    }
+    return true;
+}
+
+bool fadePromptFor(int& level, float& accumulator, float& pending, float dt) {
+    if (isReferenceFrame(dt)) {
+        return fadePromptLevel(level, accumulator, dt);
+    }
+    pending += dt;
+    while (pending >= REFERENCE_FRAME_SECONDS) {
+        pending -= REFERENCE_FRAME_SECONDS;
+        if (!fadePromptLevel(level, accumulator, REFERENCE_FRAME_SECONDS)) {
+            pending = 0.0f;
+            return false;
+        }
     }
     return true;
 }

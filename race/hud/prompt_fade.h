@@ -8,4 +8,9 @@ namespace qn {
 // value the step works in.
 bool fadePromptLevel(int& level, float& accumulator, float dt);
 
+// The fade over a frame of dt. The level is kept as an integer, so frames shorter than 40 ms
+// would each add less than one level and the prompt would never go: other frame times fade in
+// whole 40 ms steps, with the time not yet faded by carried in pending.
+bool fadePromptFor(int& level, float& accumulator, float& pending, float dt);
+
 } // namespace qn

@@ -78,6 +78,7 @@ void GameCanvas::showPrompt(const wchar_t* text, uint32_t colour) {
         drawHudText(*promptContext, &box, 0, 0, text, colour);
     }
     promptLevel = 0;
+    promptPending = 0.0f;
     if (Material2D* material = materialOf(prompt)) {
         material->transparency = 0;
     }
@@ -88,7 +89,7 @@ void GameCanvas::fadePrompt(float dt) {
     if (!prompt || !prompt->visible) {
         return;
     }
-    if (!fadePromptLevel(promptLevel, promptFade, dt)) {
+    if (!fadePromptFor(promptLevel, promptFade, promptPending, dt)) {
         prompt->visible = false;
     }
     if (Material2D* material = materialOf(prompt)) {

@@ -7,6 +7,8 @@
 
 #include "engine/input/key_bits.h"
 #include "engine/scene/node.h"
+#include "race/kayak/paced_turn.h"
+#include "race/pace/reference_frame.h"
 #include "render3d/grid/triangle_grid.h"
 #include "render3d/math/quaternion.h"
 #include "render3d/model/group3d.h"
@@ -17,13 +19,6 @@ namespace {
 
 // Shared by every kayak: the bobbing runs in step on the whole river.
 float bobPhase = 0.0f;
-
-// Turns a matrix in world space by a fraction t of the turn q (t < 0 turns the other way).
-void turnToward(Matrix3D& matrix, Quaternion q, float t) {
-    Quaternion r;
-    slerp(r, q, t);
-    matrix = Matrix3D::fromQuaternion(r) * matrix;
-}
 
 struct FlipBookLayout {
     int frames[10];
@@ -151,7 +146,7 @@ void Racer::update(float dt) {
     if (autopilot) {
         autopilotStep(dt);
     }
-    contact();
+    contact(dt);
     animatePaddler(dt);
     applyTransform(dt);
 }
@@ -170,7 +165,7 @@ void Racer::trackSection() {
     }
 }
 
-void Racer::contact() {
+void Racer::contact(float dt) {
     heading = body.direction;
     const float align = cosineBetween(heading, riverDir);
     const bool upstream = align < 0.0f;
@@ -181,7 +176,7 @@ void Racer::contact() {
         // The current turns the kayak a little towards its own direction (or straight upstream).
         Quaternion q = Quaternion::rotationBetween(heading, riverDir);
         q.y = std::clamp(q.y, -0.2f, 0.2f);
-        turnToward(body.matrix, q, upstream ? -0.03f : 0.03f);
+        pacedTurn(body.matrix, q, upstream ? -0.03f : 0.03f, dt);
     }
     Vector3D probe = body.position;
     Vector3D normal;
@@ -191,10 +186,10 @@ void Racer::contact() {
         onBank = hit->name != L"flow";
         if (onBank) {
             // The bank stops the kayak and pushes it back towards the middle.
-            body.speed *= std::fabs(align) * 0.25f;
+            body.speed *= frameFactor(std::fabs(align) * 0.25f, dt);
             turnRate = 0.0f;
             body.position = body.previousPosition;
-            moveToward(body.position, currentPoint, 0.2f);
+            moveToward(body.position, currentPoint, frameFraction(0.2f, dt));
         }
         const Vector3D up = body.matrix.rotateDirection({0.0f, 1.0f, 0.0f});
         const float ground = probe.y + 0.5f;
@@ -202,7 +197,7 @@ void Racer::contact() {
         if (!body.airborne) {
             // Float 0.5 above the surface and tilt halfway towards its slope.
             body.position.y = ground;
-            const Vector3D tilt = normal + (up - normal) * 0.5f;
+            const Vector3D tilt = normal + (up - normal) * frameFactor(0.5f, dt);
             body.matrix =
                 Matrix3D::fromQuaternion(Quaternion::rotationBetween(up, tilt)) * body.matrix;
         }

@@ -98,7 +98,7 @@ public:
 private:
     void trackSection();
     void autopilotStep(float dt);
-    void contact();
+    void contact(float dt);
     void animatePaddler(float dt);
     void applyTransform(float dt);
     const Vector3D& point(int s) const;

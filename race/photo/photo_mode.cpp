@@ -72,6 +72,8 @@ void GameCanvas::enterPhotoMode() {
         playSound(this, L"bonus", 0);
     }
     photoMode = true;
+    sightedLit = true;
+    targetLit = false;
     setCameraButton(cameraBtn, cameraBtnMask);
     aimOffset = {0.0f, aimHeight(target->value, target->size), 0.0f};
     Vector3D p = target->position();
@@ -206,6 +208,7 @@ void GameCanvas::closePicture() {
 
 void GameCanvas::leavePhotoMode() {
     photoMode = false;
+    sightedLit = false;
     setCameraButton(cameraDisabled, cameraMask);
     setCameraMode(CAMERA_CHASE);
     if (racer && racer->node) {
@@ -214,26 +217,55 @@ void GameCanvas::leavePhotoMode() {
     placeCameraBehind(15.0f);
 }
 
-void GameCanvas::sighting() {
-    bool inView = false;
+bool GameCanvas::targetInViewNow() {
     PlacedObject* target = track ? track->furniture.target() : nullptr;
-    if (target && target->node && target->visible() && mainScene) {
-        Projection projection;
-        if (mainScene->projectNode(*target->node, projection)) {
-            const bool flying = target->flying();
-            const int depthAt =
-                flying ? 0 : mainScene->depthAt(projection.screenX, projection.screenY);
-            inView = targetInView(projection.screenX, projection.screenY, projection.depth, width,
-                                  height, flying, depthAt);
-        }
-        if (inView && !photoMode) {
-            const AnimalKind* kind = track->furniture.targetKind();
-            const std::wstring text = sightingText(kind ? kind->displayName : std::wstring());
-            showPrompt(text.c_str(), target->flying() ? HUD_YELLOW : HUD_WHITE);
-        }
+    if (!target || !target->node || !target->visible() || !mainScene) {
+        return false;
+    }
+    Projection projection;
+    if (!mainScene->projectNode(*target->node, projection)) {
+        return false;
+    }
+    const bool flying = target->flying();
+    const int depthAt = flying ? 0 : mainScene->depthAt(projection.screenX, projection.screenY);
+    if (!targetInView(projection.screenX, projection.screenY, projection.depth, width, height,
+                      flying, depthAt)) {
+        return false;
+    }
+    targetX = projection.screenX;
+    targetY = projection.screenY;
+    return true;
+}
+
+void GameCanvas::refreshCameraButton() {
+    const bool inView = targetInViewNow();
+    targetLit = inView && !photoMode;
+    if (!photoMode) {
+        setCameraButton(inView ? cameraImage : cameraDisabled, cameraMask);
+    }
+}
+
+void GameCanvas::cameraPressed() {
+    if (!photoMode && !targetInViewNow()) {
+        // The target went out of view since the button was last lit: no photo mode, no picture.
+        setCameraButton(cameraDisabled, cameraMask);
+        targetLit = false;
+        return;
+    }
+    cameraCommand();
+}
+
+void GameCanvas::sighting() {
+    const bool inView = targetInViewNow();
+    if (inView && !photoMode) {
+        const AnimalKind* kind = track->furniture.targetKind();
+        const std::wstring text = sightingText(kind ? kind->displayName : std::wstring());
+        showPrompt(text.c_str(), track->furniture.target()->flying() ? HUD_YELLOW : HUD_WHITE);
     }
     if (inView) {
-        if (cameraButtonDisabled()) {
+        // The bell rings when the animal comes into view on the 2-s rhythm, as it did when the
+        // button itself changed only here.
+        if (!sightedLit) {
             mute(1.1f);
             playSound(this, L"bell", 0);
         }
@@ -244,6 +276,7 @@ void GameCanvas::sighting() {
         }
     }
     if (!photoMode) {
+        sightedLit = inView;
         setCameraButton(inView ? cameraImage : cameraDisabled, cameraMask);
     }
 }

@@ -13,12 +13,15 @@
 #include "race/canvas/progress_display.h"
 #include "race/canvas/race_host.h"
 #include "race/kayak/racer.h"
-#include "tests/race/track_course_fixture.h"
+#include "tests/race/race_canvas_fixture.h"
 #include "tools/course_content/course_content.h"
 #include "tools/writers/wav_writer.h"
 
 namespace qn {
 namespace {
+
+using test::RaceCanvasTest;
+using test::RecordingHost;
 
 struct SettingsCase {
     const wchar_t* text;
@@ -76,120 +79,6 @@ TEST(ProgressBar, BandsOfEightPixels) {
     EXPECT_EQ(progressBarBox(250, 320, 100).left, 21);
     EXPECT_EQ(progressBarBox(240, 320, 3).filled, 0);
 }
-
-// The application window's side of the race, recorded.
-class RecordingHost : public RaceHost {
-public:
-    float raceSeconds() const override { return seconds; }
-    void setRaceSeconds(float s) override { seconds = s; }
-    int raceScore() const override { return score; }
-    void setRaceScore(int s) override { score = s; }
-    bool exerciseRun() const override { return exercise; }
-    int raceMode() const override { return 0; }
-    void raceEnd(const std::wstring& name, int kind) override {
-        ends.push_back(kind);
-        endName = name;
-    }
-    Rect clientArea() const override { return {0, 0, 240, 320}; }
-
-    float seconds = 0.0f;
-    int score = 0;
-    bool exercise = false;
-    std::vector<int> ends;
-    std::wstring endName;
-};
-
-class RaceCanvasTest : public test::TrackCourseFixture {
-protected:
-    void TearDown() override {
-        race_.reset();
-        page_.reset();
-        test::TrackCourseFixture::TearDown();
-    }
-
-    void writeRaceFiles(int windowSize, int orientation = -1) {
-        // The content tools' test course and the shipped kayaks.
-        ASSERT_TRUE(course::buildTestCourse((root_ / "scenes").string(), "Testriver", 300));
-        std::vector<std::string> written;
-        ASSERT_TRUE(course::writeVehicles((root_ / "vehicle").string(), written));
-        const char* pictures[] = {"camera_disabled.bmp", "camera.bmp",         "camera_mask.bmp",
-                                  "camerabtn.bmp",       "camerabtn_mask.bmp", "wrongway.bmp",
-                                  "picture.bmp",         "exit.bmp",           "fps.bmp"};
-        uint32_t colour = 0x102030;
-        for (const char* name : pictures) {
-            writeBytes(std::string("GUI/") + name, writers::encodeBmp(picture(32, 32, colour)));
-            colour += 0x101010;
-        }
-        for (int i = 0; i < 3; ++i) {
-            writeBytes("GUI/frame" + std::to_string(i) + ".jpg",
-                       writers::encodeJpeg(picture(64, 64, 0x404040), 90));
-        }
-        const std::vector<int16_t> samples(800, 0);
-        for (const char* sound : {"click", "bonus", "camera", "filmwind", "bell"}) {
-            writeBytes(std::string("GUI/") + sound + ".wav", writers::encodeWav(samples, 1, 8000));
-        }
-        writeText("GUI/QNCanvas.properties",
-                  "mainScene=type:Scene3D, frontClip:1.0, backClip:1000\n"
-                  "sceneGUI2D=type:Scene2D\n"
-                  "txtWrongway=type:Group2D, container:sceneGUI2D, texture:wrongway.bmp, "
-                  "visible:0\n"
-                  "grpPitcure=type:Group2D, container:sceneGUI2D, texture:picture.bmp, "
-                  "visible:0\n"
-                  "sceneGUI=type:SceneSprite\n"
-                  "btnCamera=type:Sprite, container:sceneGUI, x:0, y:371, "
-                  "texture:camera_disabled.bmp, mask:camera_mask.bmp, GUIType:button\n"
-                  "btnExitRacing=type:Sprite, container:sceneGUI, x:280, y:0, texture:exit.bmp, "
-                  "GUIType:button\n"
-                  "fpsButton=type:Sprite, container:sceneGUI, x:62, y:405, texture:fps.bmp, "
-                  "GUIType:button\n"
-                  "sceneMessage=type:SceneSprite, visible:0\n"
-                  "sptMessage=type:Sprite, container:sceneMessage, x:0, y:250, width:320, "
-                  "height:24\n"
-                  "click=type:WaveSound, src:click.wav\n"
-                  "bonus=type:WaveSound, src:bonus.wav\n"
-                  "camera=type:WaveSound, src:camera.wav\n"
-                  "filmwind=type:WaveSound, src:filmwind.wav\n"
-                  "bell=type:WaveSound, src:bell.wav\n");
-        std::string settings = "windowSize=selected:" + std::to_string(windowSize) + "\n";
-        if (orientation >= 0) {
-            settings += "orientation=selected:" + std::to_string(orientation) + "\n";
-        }
-        writeText("GUI/gsetting.properties", settings);
-    }
-
-    RaceSetUpResult startRace(int windowSize = 0, int vehicle = 0, int course = 0,
-                              int orientation = -1) {
-        writeRaceFiles(windowSize, orientation);
-        if (HasFatalFailure()) {
-            return RaceSetUpResult::BadCourse;
-        }
-        page_ = std::make_unique<Window>(L"appPage", 0, false);
-        page_->setSkipInstanceTest(true);
-        EXPECT_TRUE(page_->create(0, 0, 240, 320));
-        race_ = std::make_unique<GameCanvas>(host_);
-        race_->resourcesFolder = resources();
-        EXPECT_TRUE(page_->addChild(*race_, 0, 0, 16, 16));
-        seedRandom(7);
-        return race_->setUp({paint()}, {L"Testriver"}, vehicle, 1, course, L"Paddler", true);
-    }
-
-    // Frames of `ms` virtual milliseconds each.
-    void frames(int count, int ms = 125) {
-        for (int i = 0; i < count && host_.ends.empty(); ++i) {
-            host().sleep(static_cast<uint32_t>(ms));
-            race_->runFrame();
-        }
-    }
-
-    static std::wstring paint() {
-        const std::string name = "kayak_" + course::paintNames().front();
-        return std::wstring(name.begin(), name.end());
-    }
-
-    RecordingHost host_;
-    std::unique_ptr<Window> page_;
-    std::unique_ptr<GameCanvas> race_;
-};
 
 TEST_F(RaceCanvasTest, IndexOutsideTheListsStopsSetUp) {
     EXPECT_EQ(startRace(0, 3, 0), RaceSetUpResult::BadVehicleIndex);

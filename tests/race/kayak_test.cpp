@@ -202,10 +202,19 @@ TEST_F(KayakTest, WrongWayOnlyWhenPointingUpstream) {
 }
 
 TEST_F(KayakTest, BankContactKeepsAQuarterOfTheAlignedSpeed) {
+    // Per 40 ms frame on the bank: a quarter of the aligned speed kept, pushed 20% of the way
+    // back to the centre point; a 16 ms frame keeps 0.25^0.4 of it and goes 1 - 0.8^0.4 of the
+    // way. The speed first loses 0.1 dt of itself to the water.
     const struct {
+        float dt;
         float degrees;
         float speed;
-    } cases[] = {{0.0f, 2.0f}, {45.0f, 1.414f}};
+        float x;
+    } cases[] = {
+        {0.04f, 0.0f, 8.0f * 0.996f * 0.25f, 8.0f * 0.8f},
+        {0.04f, 45.0f, 8.0f * 0.996f * 0.25f * 0.70711f, 8.0f * 0.8f},
+        {0.016f, 0.0f, 8.0f * 0.9984f * 0.57435f, 8.0f * 0.91469f},
+    };
     for (const auto& c : cases) {
         Racer r = makeRacer();
         // Over the bank beside section 5, one frame ahead of where it last floated.
@@ -215,12 +224,11 @@ TEST_F(KayakTest, BankContactKeepsAQuarterOfTheAlignedSpeed) {
         r.body.direction = r.body.matrix.rotateDirection({0, 0, 1});
         r.body.speed = 8.0f;
         r.turnRate = 0.3f;
-        r.update(1e-4f);
+        r.update(c.dt);
         EXPECT_TRUE(r.onBank);
-        EXPECT_NEAR(r.body.speed, c.speed, 0.01f) << c.degrees;
+        EXPECT_NEAR(r.body.speed, c.speed, 0.01f) << c.dt << " s, " << c.degrees;
         EXPECT_FLOAT_EQ(r.turnRate, 0.0f);
-        // Pushed back 20% of the way towards the centre point.
-        EXPECT_NEAR(r.body.position.x, 8.0f * 0.8f, 0.01f);
+        EXPECT_NEAR(r.body.position.x, c.x, 0.01f) << c.dt << " s, " << c.degrees;
     }
 }
 

@@ -84,8 +84,7 @@ public:
 class TrackCourseFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        HostOptions options = testHostOptions();
-        startHost(options);
+        startHost(hostOptions_);
         setLayoutScale(1.0f);
         RiverTrack::resetWaterPhases();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -108,6 +107,8 @@ protected:
     }
 
     std::wstring resources() const { return root_.wstring() + L"/"; }
+    // Set before SetUp runs (in a constructor) to change the screen.
+    HostOptions hostOptions_ = testHostOptions();
     std::wstring courseFolder() const { return resources() + L"scenes"; }
 
     void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) const {

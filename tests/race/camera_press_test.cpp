@@ -1,0 +1,78 @@
+// tests/race/camera_press_test.cpp - the camera button at the window's real conditions (16 ms
+// frames, 480 x 640): lit exactly while an animal is in view, and every press of it a picture
+#include "engine/scene/group2d.h"
+#include "engine/scene/scene3d.h"
+#include "engine/scene/sprite.h"
+#include "tests/race/race_canvas_fixture.h"
+
+namespace qn {
+namespace {
+
+class CameraPressTest : public test::RaceCanvasTest {
+protected:
+    CameraPressTest() {
+        hostOptions_.screenWidth = host_.width = 480;
+        hostOptions_.screenHeight = host_.height = 640;
+    }
+
+    bool lit() const { return race_->btnCamera->texture == race_->cameraImage; }
+
+    void press() {
+        race_->onKey(WM_KEYUP, VK_RETURN);
+        frames(1, 16);
+    }
+};
+
+TEST_F(CameraPressTest, EveryPressOfALitButtonGivesAPictureWithPoints) {
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    GameCanvas& r = *race_;
+    r.frameTimer().reset();
+    r.onKey(WM_KEYDOWN, VK_UP);
+    int pictures = 0;
+    for (int frame = 0; frame < 2500 && host_.ends.empty(); ++frame) {
+        frames(1, 16);
+        // The button follows the target every frame, and the arrow with it.
+        EXPECT_EQ(lit(), r.targetLit);
+        if (!lit() || r.photoMode) {
+            continue;
+        }
+        EXPECT_TRUE(r.targetInViewNow());
+        press();
+        ASSERT_TRUE(r.photoMode) << "frame " << frame;
+        // The zoom settles on the animal; then the picture.
+        for (int wait = 0; wait < 120 && r.picturePoints == 0 && r.photoMode; ++wait) {
+            frames(1, 16);
+        }
+        ASSERT_TRUE(r.photoMode) << "the animal went out of view in photo mode";
+        const int score = host_.score;
+        const int points = r.picturePoints;
+        press();
+        EXPECT_EQ(r.picturesTaken, pictures + 1);
+        EXPECT_GT(points, 0);
+        EXPECT_EQ(host_.score, score + points);
+        ++pictures;
+        press(); // closes the picture
+        EXPECT_TRUE(r.mainScene->visible);
+    }
+    EXPECT_GE(pictures, 2);
+}
+
+TEST_F(CameraPressTest, APressWithNoAnimalInViewOpensNothing) {
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    GameCanvas& r = *race_;
+    frames(3, 16);
+    ASSERT_FALSE(r.targetInViewNow());
+    // A button lit for an animal that has gone since: the press finds nothing in view.
+    r.btnCamera->texture = r.cameraImage;
+    press();
+    EXPECT_FALSE(r.photoMode);
+    EXPECT_EQ(r.picturesTaken, 0);
+    EXPECT_EQ(r.btnCamera->texture, r.cameraDisabled);
+    // A dark button does nothing at all.
+    press();
+    EXPECT_FALSE(r.photoMode);
+    EXPECT_EQ(r.picturesTaken, 0);
+}
+
+} // namespace
+} // namespace qn
