@@ -166,6 +166,7 @@ public:
     bool targetLit = false;       // the button is lit for the target in view (refreshed each frame)
     int targetX = 0, targetY = 0; // where the target is on screen while lit
     bool sightedLit = false;      // the button as the last 2-s sighting left it: rings the bell
+    int photoAnimal = -1;         // the animal photo mode opened on, held while it lasts
 
     bool showFps = false;
     float fpsSum = 0.0f;

@@ -39,6 +39,9 @@ void GameCanvas::update(float dt) {
             viewer.target = camera->lookAt();
         }
         track->updateWindow(viewer);
+        if (photoMode) {
+            track->furniture.holdTarget(photoAnimal);
+        }
         track->animateWater(dt, wrongWay, host.raceSeconds());
         racer->update(dt);
         if (photoMode) {

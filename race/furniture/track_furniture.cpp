@@ -240,6 +240,18 @@ void TrackFurniture::updateVisibility(bool forward) {
     }
 }
 
+void TrackFurniture::holdTarget(int index) {
+    if (index < 0 || index >= static_cast<int>(animals.size())) {
+        return;
+    }
+    PlacedObject& animal = animals[static_cast<size_t>(index)];
+    if (animal.side == SIDE_PHOTOGRAPHED) {
+        return;
+    }
+    animal.setVisible(true);
+    photoTarget = index;
+}
+
 void TrackFurniture::markDone() {
     if (PlacedObject* animal = target()) {
         animal->setVisible(false);

@@ -66,6 +66,9 @@ public:
     void updateVisibility(bool forward);
     // The current photo target is hidden and never shows again.
     void markDone();
+    // Photo mode keeps the animal it opened on: shown and the target however the window has
+    // moved since (a photographed animal stays done).
+    void holdTarget(int index);
 
     // Puts node on the bank of section's side, moved towards centre, along dir by `along`, and
     // (drop) onto the ground.

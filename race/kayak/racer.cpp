@@ -245,8 +245,16 @@ void Racer::autopilotStep(float dt) {
     g.y = 0.0f;
     Quaternion q = Quaternion::rotationBetween(h, g);
     Quaternion r;
-    slerp(r, q, std::min(3.0f * dt, 1.0f));
-    body.matrix = Matrix3D::fromQuaternion(r) * body.matrix;
+    if (isReferenceFrame(dt)) {
+        slerp(r, q, std::min(3.0f * dt, 1.0f));
+        body.matrix = Matrix3D::fromQuaternion(r) * body.matrix;
+    } else {
+        // The strokes and turns below are chosen by the size of one frame's turn: that of the
+        // 40 ms frame, whatever this frame's time, with the turn itself converted.
+        Quaternion whole = q;
+        slerp(r, whole, 3.0f * REFERENCE_FRAME_SECONDS);
+        pacedTurn(body.matrix, q, 3.0f * REFERENCE_FRAME_SECONDS, dt);
+    }
     const float t = dt * 0.1f;
     bool turned = true;
     if (r.y > 0.004f) {

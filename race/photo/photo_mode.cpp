@@ -72,6 +72,7 @@ void GameCanvas::enterPhotoMode() {
         playSound(this, L"bonus", 0);
     }
     photoMode = true;
+    photoAnimal = track->furniture.photoTarget;
     sightedLit = true;
     targetLit = false;
     setCameraButton(cameraBtn, cameraBtnMask);
@@ -208,6 +209,7 @@ void GameCanvas::closePicture() {
 
 void GameCanvas::leavePhotoMode() {
     photoMode = false;
+    photoAnimal = -1;
     sightedLit = false;
     setCameraButton(cameraDisabled, cameraMask);
     setCameraMode(CAMERA_CHASE);

@@ -31,3 +31,19 @@ add_test(NAME e2e_race_exercise_menu
   COMMAND grep -q "relaunch: ARG:MainMenu$" ${QN_E2E_OUT}/race_exercise/captures/script.log)
 set_tests_properties(e2e_race_exercise_menu PROPERTIES LABELS e2e FIXTURES_REQUIRED race_exercise_run)
 set_tests_properties(e2e_race_exercise PROPERTIES FIXTURES_SETUP race_exercise_run)
+
+# The race at the window's real conditions: 16 ms frames on the 480 x 640 screen, held on the up
+# key, the camera key pressed every 90 frames. Presses on a dark button do nothing; the lit one
+# opens photo mode on the animal in view, and the picture taken there scores (the record below;
+# the scoreboard's own check reads the 240 x 320 layout).
+qn_e2e_game(race_photo_16ms
+  SCRIPT ${QN_E2E_DIR}/scripts/race_photo_16ms.script
+  ARGS --screen 480x640 --fixed-step 16 --seed 1 ARG:goNow/0,0,1,1,0,Ann_Lee
+  PAGES ARG:goNow/ ARG:scoreboard/)
+set_tests_properties(e2e_race_photo_16ms PROPERTIES FIXTURES_SETUP race_photo_16ms_run)
+add_test(NAME e2e_race_photo_16ms_record
+  COMMAND grep -Eq
+    "^0=track:Forest, racer:Ann_Lee, vehicle:Whitewater, date:[0-9]{4}/[0-9]{2}/[0-9]{2}, time: [0-9]+\\.[0-9]{3}, speed:[1-9][0-9]*$"
+    ${QN_E2E_OUT}/race_photo_16ms/data/resources/GUI/racescore.properties)
+set_tests_properties(e2e_race_photo_16ms_record PROPERTIES LABELS e2e
+  FIXTURES_REQUIRED race_photo_16ms_run)
