@@ -1,4 +1,5 @@
 // tools/course_content/course_styles.cpp - the shipped courses and the small test course
+#include "tools/course_content/course_names.h"
 #include "tools/course_content/course_style.h"
 
 namespace qn::course {
@@ -7,14 +8,14 @@ namespace {
 
 CourseStyle canyon() {
     CourseStyle s;
-    s.name = "Canyon";
-    s.title = "RED CANYON";
+    s.name = CANYON.name;
     s.plan.sections = 300;
     s.plan.spacing = 7.0f;
     // Narrow water between steep red walls.
     s.plan.profile = {
         {0.0f, 4.4f, 5.2f, 6.2f, 11.5f}, {-2.9f, -0.5f, 2.6f, 8.5f, 10.5f}, {0.0f, 2.6f, 5.0f}};
-    s.plan.bends = {{0.6f, 0.35f, 0.0f}, {41.0f, 17.0f, 1.0f}, {0.4f, 2.2f, 0.0f}};
+    // Tight turns along one long S.
+    s.plan.bends = {{0.6f, 0.35f, 0.35f}, {41.0f, 17.0f, 260.0f}, {0.4f, 2.2f, 0.0f}};
     s.bkgColor = 0xB0806A;
     s.ambientColor = 0xE0B898;
     s.splashColor = 0xB4D2C4;
@@ -78,13 +79,13 @@ CourseStyle canyon() {
 
 CourseStyle forest() {
     CourseStyle s;
-    s.name = "Forest";
-    s.title = "PINE FOREST";
+    s.name = FOREST.name;
     s.plan.sections = 320;
     s.plan.spacing = 7.0f;
     s.plan.profile = {
         {0.0f, 4.2f, 6.0f, 8.6f, 16.0f}, {-2.9f, -0.4f, 0.9f, 2.4f, 3.6f}, {0.0f, 2.8f, 5.4f}};
-    s.plan.bends = {{0.75f, 0.25f, 0.0f}, {48.0f, 20.0f, 1.0f}, {1.9f, 0.5f, 0.0f}};
+    // Lazy loops around one wide arc.
+    s.plan.bends = {{0.75f, 0.25f, 0.4f}, {48.0f, 20.0f, 640.0f}, {1.9f, 0.5f, 1.57f}};
     s.bkgColor = 0x6A8A70;
     s.ambientColor = 0xB8CCC0;
     s.splashColor = 0xA8CCC4;
@@ -149,13 +150,13 @@ CourseStyle forest() {
 
 CourseStyle glacier() {
     CourseStyle s;
-    s.name = "Glacier";
-    s.title = "GLACIER RUN";
+    s.name = GLACIER.name;
     s.plan.sections = 306;
     s.plan.spacing = 7.0f;
     s.plan.profile = {
         {0.0f, 4.0f, 5.8f, 8.0f, 15.0f}, {-2.9f, -0.4f, 1.4f, 4.0f, 7.5f}, {0.0f, 2.6f, 5.2f}};
-    s.plan.bends = {{0.65f, 0.3f, 0.0f}, {45.0f, 19.0f, 1.0f}, {2.6f, 1.1f, 0.0f}};
+    // Long legs zigzagging down the valley.
+    s.plan.bends = {{0.65f, 0.3f, 0.3f}, {45.0f, 19.0f, 150.0f}, {2.6f, 1.1f, 0.8f}};
     s.bkgColor = 0xB8C8D8;
     s.ambientColor = 0xD8E4EE;
     s.splashColor = 0x40607A;
@@ -233,7 +234,6 @@ std::vector<std::string> shippedCourseNames() {
 CourseStyle testStyle(const std::string& name, int sections) {
     CourseStyle s = forest();
     s.name = name;
-    s.title = "TEST RIVER";
     s.plan.sections = sections;
     // Gentle bends only, so a short river still has its markers in order.
     s.plan.bends = {{0.3f, 0.1f, 0.0f}, {50.0f, 21.0f, 1.0f}, {0.0f, 1.0f, 0.0f}};

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qn::course {
 
@@ -414,6 +415,26 @@ void paintDeadTree(RasterImage& img, const DecorSpec& d, uint32_t seed) {
     fillEllipse(img, {w / 2, h - 3, 10, 3}, lit(d.accent, seed + 1));
 }
 
+// A dark rim one pixel wide around the animal: it keeps the outline readable in the race
+// against snow and rock and on the menu's plates, whatever the coat's colour.
+void outline(RasterImage& img) {
+    const RasterImage shape = img;
+    const uint32_t rim = 0x141414;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            if (shape.at(x, y) != 0)
+                continue;
+            bool edge = false;
+            for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                const int nx = x + dx, ny = y + dy;
+                edge = edge || (nx >= 0 && ny >= 0 && nx < img.width && ny < img.height &&
+                                shape.at(nx, ny) != 0);
+            }
+            if (edge)
+                img.at(x, y) = rim;
+        }
+}
+
 } // namespace
 
 RasterImage paintAnimal(const AnimalSpec& animal, int pose, uint32_t seed) {
@@ -439,6 +460,7 @@ RasterImage paintAnimal(const AnimalSpec& animal, int pose, uint32_t seed) {
         paintFlyer(img, animal, pose, seed);
         break;
     }
+    outline(img);
     return img;
 }
 
