@@ -18,7 +18,18 @@ enum class Skyline { Mesas, Forest, Peaks };
 // The shapes the wildlife painter knows; each animal kind picks one with its colours.
 enum class Creature { Hoofed, Canine, Bear, Rodent, Lizard, Frog, Wader, Soarer, Flapper };
 // Decoration shapes.
-enum class Prop { Conifer, Broadleaf, Bush, Rock, Cactus, Reeds, IceBlock, SnowPine, DeadTree };
+enum class Prop {
+    Conifer,
+    Broadleaf,
+    Bush,
+    Rock,
+    Cactus,
+    Reeds,
+    IceBlock,
+    SnowPine,
+    DeadTree,
+    Ledge
+};
 
 struct DecorSpec {
     std::string file; // bare name in decor\ (the game adds the folder)

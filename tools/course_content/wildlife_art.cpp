@@ -355,6 +355,40 @@ void paintRock(RasterImage& img, const DecorSpec& d, uint32_t seed) {
     });
 }
 
+// A shelf of rock jutting from the bank: a lit top face, the front face in the rock's colour
+// with cracks, and a shadowed underside, so the long walls of a river break into ledges.
+void paintLedge(RasterImage& img, const DecorSpec& d, uint32_t seed) {
+    const double w = img.width, h = img.height;
+    Stream st(seed);
+    std::vector<Pt> poly;
+    const int corners = 12;
+    // Along the top from left to right, then back along the underside.
+    for (int k = 0; k <= corners; ++k) {
+        const double fx = static_cast<double>(k) / corners;
+        poly.push_back({w * (0.02 + 0.96 * fx), h * (0.2 + st.range(-0.06, 0.06))});
+    }
+    for (int k = corners; k >= 0; --k) {
+        const double fx = static_cast<double>(k) / corners;
+        const double sag = 0.75 + 0.2 * std::sin(fx * PI) + st.range(-0.05, 0.05);
+        poly.push_back({w * (0.04 + 0.92 * fx), h * std::min(sag, 0.99)});
+    }
+    fillPolygon(img, poly, [&](int x, int y, double, double) {
+        const double fy = y / h, fx = x / w;
+        const double grain = fbm(x * 0.06, y * 0.1, seed + 1, 3);
+        // Top face, front face, underside.
+        double k = fy < 0.32 ? 1.3 : (fy < 0.62 ? 0.95 : 0.62 - 0.2 * (fy - 0.62));
+        k += 0.3 * (grain - 0.5) - 0.1 * std::fabs(fx - 0.5);
+        uint32_t c = shade(d.main, std::clamp(k, 0.3, 1.45));
+        if (fy < 0.3 && grain > 0.55)
+            c = mixColor(c, d.accent, 0.55); // dust, moss or snow on the shelf
+        // Joints: a few upright cracks through the front face, two or three pixels wide.
+        const double joint = std::fabs(std::sin((fx * 5.0 + 0.3 * grain) * PI));
+        if (fy > 0.32 && fy < 0.7 && joint < 0.06)
+            c = shade(c, 0.7);
+        return notKey(c);
+    });
+}
+
 void paintCactus(RasterImage& img, const DecorSpec& d, uint32_t seed) {
     const double w = img.width, h = img.height;
     auto skin = [&](int x, int y, double, double r) {
@@ -493,6 +527,9 @@ RasterImage paintDecor(const DecorSpec& decor, uint32_t seed) {
         break;
     case Prop::DeadTree:
         paintDeadTree(img, decor, seed);
+        break;
+    case Prop::Ledge:
+        paintLedge(img, decor, seed);
         break;
     }
     return img;
