@@ -44,8 +44,8 @@ CourseStyle canyon() {
         {"redrock.bmp", Prop::Rock, 1.6f, 1.6f, -0.3f, 0xA4523A, 0x6E3424, 64, 64},
         {"sagebush.bmp", Prop::Bush, 1.2f, 1.2f, 0.22f, 0x8A9A6A, 0x5E6E48, 64, 64},
         {"deadtree.bmp", Prop::DeadTree, 1.5f, 3.0f, -0.45f, 0x8A7260, 0x5A4638, 64, 128},
-        {"ledge.bmp", Prop::Ledge, 4.0f, 2.0f, 0.2f, 0xB0603E, 0xE0B080, 128, 64},
-        {"shelf.bmp", Prop::Ledge, 5.0f, 2.5f, 0.16f, 0x9A4C34, 0xD89868, 128, 64},
+        {"ledge.bmp", Prop::Ledge, 2.4f, 1.2f, 0.18f, 0xB0603E, 0xE0B080, 128, 64},
+        {"shelf.bmp", Prop::Ledge, 3.2f, 1.6f, 0.14f, 0x9A4C34, 0xD89868, 128, 64},
     };
     s.animals = {
         {"Mountain_Lion", Creature::Canine, 1.5f, -0.3f, 30, 0xC09060, 0xE8D0B0, 0x503020},
@@ -191,7 +191,7 @@ CourseStyle glacier() {
         {"iceblock.bmp", Prop::IceBlock, 1.4f, 1.4f, -0.25f, 0xA8D0E8, 0xE8F4FC, 64, 64},
         {"boulder.bmp", Prop::Rock, 1.3f, 1.3f, -0.3f, 0x70747A, 0xF0F4F8, 64, 64},
         {"snowbush.bmp", Prop::Bush, 1.0f, 1.0f, -0.3f, 0x5A6A5A, 0xF0F4F8, 64, 64},
-        {"iceshelf.bmp", Prop::Ledge, 4.0f, 2.0f, -0.1f, 0x8AB4D0, 0xF4F8FC, 128, 64},
+        {"iceshelf.bmp", Prop::Ledge, 3.2f, 1.6f, -0.1f, 0x8AB4D0, 0xF4F8FC, 128, 64},
     };
     s.animals = {
         {"Brown_Bear", Creature::Bear, 1.7f, -0.3f, 35, 0x6A4A30, 0x8A6A4A, 0x2A2018},

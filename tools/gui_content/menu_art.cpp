@@ -314,8 +314,8 @@ void addMenuArt(ContentSet& out) {
     makeOption(out, "GUI/opt_man", "", 52, 22, true, iconMan);
     makeButton(out, "GUI/btn_edit", "", 26, 22, ButtonStyle::Normal, iconPencil);
     makeButton(out, "GUI/btn_ok", "OK", 26, 22, ButtonStyle::Primary);
-    makeOption(out, "GUI/opt_music_on", "ON", 56, 20, true, iconNote);
-    makeOption(out, "GUI/opt_music_off", "OFF", 56, 20, true, iconMute);
+    makeOption(out, "GUI/opt_music_on", "ON", 64, 20, true, iconNote);
+    makeOption(out, "GUI/opt_music_off", "OFF", 64, 20, true, iconMute);
     makeButton(out, "GUI/btn_back", "BACK", 72, 28, ButtonStyle::Quiet, iconBack);
     makeButton(out, "GUI/btn_next", "NEXT", 72, 28, ButtonStyle::Primary, iconPlay);
 
