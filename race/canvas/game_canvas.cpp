@@ -2,6 +2,7 @@
 #include "race/canvas/game_canvas.h"
 
 #include <cstdio>
+#include <cwchar>
 
 #include "engine/layout/layout_scale.h"
 #include "engine/scene/camera.h"
@@ -289,8 +290,11 @@ RaceSetUpResult GameCanvas::setUpRace(const std::vector<std::wstring>& vehicleNa
     envSound.setSound(getSound(L"track.envSound"), this);
     envSound.start();
 
-    // 23.
-    showPrompt(L"It is Yours to Discover ...", HUD_WHITE);
+    // 23. What this river holds: its name and the animals waiting along it.
+    wchar_t startLine[64];
+    std::swprintf(startLine, 64, L"%ls: %d animals to find", courseName.c_str(),
+                  track ? static_cast<int>(track->furniture.animals.size()) : 0);
+    showPrompt(startLine, HUD_WHITE);
     return RaceSetUpResult::Ready;
 }
 

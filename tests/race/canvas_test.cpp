@@ -3,15 +3,20 @@
 #include "race/canvas/game_canvas.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/scene/camera.h"
 #include "engine/scene/group2d.h"
 #include "engine/scene/model_node.h"
 #include "engine/scene/scene3d.h"
 #include "engine/scene/sprite.h"
+#include "engine/texture/texture.h"
+#include "platform/image/bitmap.h"
 #include "platform/properties/properties.h"
 #include "race/canvas/progress_display.h"
 #include "race/canvas/race_host.h"
+#include "race/hud/console_line.h"
 #include "race/kayak/racer.h"
 #include "tests/race/race_canvas_fixture.h"
 #include "tools/course_content/course_content.h"
@@ -328,6 +333,31 @@ TEST_F(RaceCanvasTest, CameraKeyDoesNothingWhileTheButtonIsDisabled) {
     r.onKey(WM_KEYUP, VK_RETURN);
     frames(1);
     EXPECT_EQ(r.photoMode, r.track->furniture.target() != nullptr);
+}
+
+// The start prompt names the river and the number of animals waiting along it.
+TEST_F(RaceCanvasTest, StartPromptNamesTheCourseAndItsAnimals) {
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    GameCanvas& r = *race_;
+    ASSERT_TRUE(r.prompt && r.prompt->visible);
+    ASSERT_TRUE(r.promptTexture && r.promptTexture->bitmap());
+    auto shown = [&] {
+        const Bitmap& b = *r.promptTexture->bitmap();
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < b.height; ++y)
+            for (int x = 0; x < b.width; ++x)
+                pixels.push_back(b.getPixel(x, y));
+        return pixels;
+    };
+    const std::vector<uint32_t> atStart = shown();
+    const int animals = static_cast<int>(r.track->furniture.animals.size());
+    ASSERT_GT(animals, 0);
+    r.showPrompt((L"Testriver: " + std::to_wstring(animals) + L" animals to find").c_str(),
+                 HUD_WHITE);
+    EXPECT_EQ(shown(), atStart);
+    r.showPrompt((L"Testriver: " + std::to_wstring(animals - 1) + L" animals to find").c_str(),
+                 HUD_WHITE);
+    EXPECT_NE(shown(), atStart);
 }
 
 } // namespace

@@ -6,11 +6,14 @@
 #include "render3d/model/texture_map.h"
 #include "tests/tools/tools_test_support.h"
 #include "tools/course_content/course_content.h"
+#include "tools/course_content/course_names.h"
 #include "tools/writers/file_output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,6 +57,11 @@ std::vector<std::string> contents(Properties& p, const std::wstring& key) {
         at = end + 1;
     }
     return tokens;
+}
+
+int luminance(uint32_t c) {
+    return static_cast<int>((((c >> 16) & 0xFF) * 30 + ((c >> 8) & 0xFF) * 59 + (c & 0xFF) * 11) /
+                            100);
 }
 
 Vector3D positionOf(const Vertex3D& v) {
@@ -136,11 +144,29 @@ TEST_P(ShippedCourse, TemplateNamesEveryKeyAndFileTheRaceReads) {
             auto image = loadImageOfDepth(qn::testing::widen(file), 32);
             ASSERT_FALSE(image->empty()) << file;
             EXPECT_EQ(image->getPixel(0, 0), 0u) << file;
-            int drawn = 0;
+            int drawn = 0, edge = 0, darkEdge = 0;
             for (int y = 0; y < image->height; ++y)
-                for (int x = 0; x < image->width; ++x)
-                    drawn += image->getPixel(x, y) != 0 ? 1 : 0;
+                for (int x = 0; x < image->width; ++x) {
+                    const uint32_t c = image->getPixel(x, y);
+                    if (c == 0)
+                        continue;
+                    ++drawn;
+                    // A figure pixel beside the key colour is its outline: dark, so that the
+                    // animal reads on light snow and on the menu's lighter plate alike.
+                    bool besideKey = false;
+                    for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                        const int nx = x + dx, ny = y + dy;
+                        besideKey =
+                            besideKey || (nx >= 0 && ny >= 0 && nx < image->width &&
+                                          ny < image->height && image->getPixel(nx, ny) == 0);
+                    }
+                    if (besideKey) {
+                        ++edge;
+                        darkEdge += luminance(c) < 40 ? 1 : 0;
+                    }
+                }
             EXPECT_GT(drawn, image->width * image->height / 20) << file;
+            EXPECT_GE(darkEdge * 100, edge * 95) << file << ": outline";
         }
     }
     EXPECT_GE(flying, 1);
@@ -253,6 +279,144 @@ TEST(CourseContent, AtLeastThreeCoursesWithTheirOwnCharacter) {
     for (size_t i = 0; i < banks.size(); ++i)
         for (size_t j = i + 1; j < banks.size(); ++j)
             EXPECT_NE(banks[i], banks[j]);
+}
+
+// The hub's slides caption the courses with the names the course list and files use.
+TEST(CourseContent, EachCourseHasOneNameEverywhere) {
+    EXPECT_EQ(
+        course::shippedCourseNames(),
+        (std::vector<std::string>{course::CANYON.name, course::FOREST.name, course::GLACIER.name}));
+}
+
+// What the playing menu's course map shows: the river in water blue, the start (green) left
+// of the finish (red), and ten checkpoint dots (yellow) on the river; no two courses alike.
+struct CourseMap {
+    std::vector<bool> water;
+    int waterPixels = 0, checkpoints = 0, checkpointsOnRiver = 0;
+    double startX = 0, finishX = 0;
+};
+
+CourseMap readMap(const std::string& name) {
+    auto image =
+        loadImageOfDepth(qn::testing::widen(builtFolder("scenes") + "/" + name + "_st.jpg"), 32);
+    CourseMap map;
+    const int w = image->width, h = image->height;
+    map.water.assign(static_cast<size_t>(w * h), false);
+    std::vector<int> yellow(static_cast<size_t>(w * h), 0);
+    int starts = 0, finishes = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = image->getPixel(x, y);
+            const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+            const size_t at = static_cast<size_t>(y * w + x);
+            map.water[at] = b > r + 50 && b > 150;
+            map.waterPixels += map.water[at] ? 1 : 0;
+            yellow[at] = r > 220 && g > 170 && b < 110 ? 1 : 0;
+            if (g > 170 && r < 120 && b < 120) {
+                map.startX += x;
+                ++starts;
+            }
+            if (r > 200 && g < 110 && b < 90) {
+                map.finishX += x;
+                ++finishes;
+            }
+        }
+    map.startX /= std::max(starts, 1);
+    map.finishX /= std::max(finishes, 1);
+    // Yellow blobs (four-connected), each one a checkpoint; on the river when water lies
+    // within a few pixels of it.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (yellow[static_cast<size_t>(y * w + x)] != 1)
+                continue;
+            std::vector<std::pair<int, int>> stack{{x, y}};
+            yellow[static_cast<size_t>(y * w + x)] = 2;
+            bool onRiver = false;
+            int size = 0;
+            while (!stack.empty()) {
+                auto [px, py] = stack.back();
+                stack.pop_back();
+                ++size;
+                for (int oy = -10; oy <= 10 && !onRiver; oy += 2)
+                    for (int ox = -10; ox <= 10 && !onRiver; ox += 2) {
+                        const int qx = px + ox, qy = py + oy;
+                        onRiver = qx >= 0 && qy >= 0 && qx < w && qy < h &&
+                                  map.water[static_cast<size_t>(qy * w + qx)];
+                    }
+                for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                    const int qx = px + dx, qy = py + dy;
+                    if (qx >= 0 && qy >= 0 && qx < w && qy < h &&
+                        yellow[static_cast<size_t>(qy * w + qx)] == 1) {
+                        yellow[static_cast<size_t>(qy * w + qx)] = 2;
+                        stack.push_back({qx, qy});
+                    }
+                }
+            }
+            if (size >= 40) { // a dot, not a stray pixel of the picture's compression
+                ++map.checkpoints;
+                map.checkpointsOnRiver += onRiver ? 1 : 0;
+            }
+        }
+    return map;
+}
+
+TEST(CourseContent, EachMapDrawsItsOwnRiverWithTheStartCheckpointsAndFinish) {
+    std::vector<CourseMap> maps;
+    for (const std::string& name : course::shippedCourseNames()) {
+        maps.push_back(readMap(name));
+        const CourseMap& m = maps.back();
+        EXPECT_GT(m.waterPixels, 2000) << name;
+        EXPECT_EQ(m.checkpoints, 10) << name;
+        EXPECT_EQ(m.checkpointsOnRiver, 10) << name;
+        EXPECT_LT(m.startX + 100, m.finishX) << name;
+    }
+    for (size_t i = 0; i < maps.size(); ++i)
+        for (size_t j = i + 1; j < maps.size(); ++j) {
+            int both = 0, either = 0;
+            for (size_t k = 0; k < maps[i].water.size(); ++k) {
+                both += maps[i].water[k] && maps[j].water[k] ? 1 : 0;
+                either += maps[i].water[k] || maps[j].water[k] ? 1 : 0;
+            }
+            EXPECT_LT(both * 2, either) << i << " and " << j << " draw the same river";
+        }
+}
+
+// Each wildlife icon of the playing menu lies on a lighter plate drawn before it.
+TEST(CourseContent, WildlifeIconsSitOnLighterPlates) {
+    auto plate =
+        loadImageOfDepth(qn::testing::widen(builtFolder("GUI") + "/wildlife_plate.bmp"), 32);
+    ASSERT_FALSE(plate->empty());
+    EXPECT_GE(luminance(plate->getPixel(plate->width / 2, plate->height / 2)), 100);
+    for (const std::string& name : course::shippedCourseNames()) {
+        Properties page;
+        ASSERT_TRUE(page.load(hostFolder(builtFolder("scenes")) + L"\\",
+                              qn::testing::widen("Animals_" + name + ".txt")));
+        int icons = 0;
+        const std::vector<std::wstring> keys = page.keys();
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const std::wstring key = keys[k];
+            if (key.rfind(L"sptAnimal", 0) != 0 || key.rfind(L"sptAnimalPlate", 0) == 0)
+                continue;
+            ++icons;
+            const std::wstring plateKey = L"sptAnimalPlate" + key.substr(9);
+            const auto at = std::find(keys.begin(), keys.end(), plateKey);
+            ASSERT_TRUE(at != keys.end() && at < keys.begin() + static_cast<long>(k))
+                << name << ": " << narrow(key);
+            auto box = [&](const std::wstring& entry) {
+                ItemMap items(page.getProperty(entry).value_or(L""));
+                const int x = items.getInt(L"x", 0), y = items.getInt(L"y", 0);
+                return std::vector<int>{x, y, x + items.getInt(L"width", 0),
+                                        y + items.getInt(L"height", 0)};
+            };
+            const std::vector<int> icon = box(key), under = box(plateKey);
+            EXPECT_TRUE(under[0] <= icon[0] && under[1] <= icon[1] && under[2] >= icon[2] - 2 &&
+                        under[3] >= icon[3] - 2)
+                << name << ": " << narrow(key);
+            EXPECT_EQ(ItemMap(page.getProperty(plateKey).value_or(L"")).get(L"texture"),
+                      std::optional<std::wstring>(L"wildlife_plate.bmp"));
+        }
+        EXPECT_GE(icons, 6) << name;
+    }
 }
 
 TEST(CourseContent, BannerHasPolesAndABoardMappedOverItsWholePicture) {

@@ -15,7 +15,8 @@ double smooth(double e0, double e1, double x) {
     return t * t * (3 - 2 * t);
 }
 
-// Pebbles for the bed and the wet margin: cells with one stone each, lit from the top.
+// Pebbles for the bed and the wet margin: cells with one stone each, lit from the top. The
+// bed is seen magnified through the water, so the stones are large and soft-edged.
 Rgb pebbles(double x, double y, double cells, uint32_t seed, const Rgb& base) {
     const double gx = x * cells, gy = y * cells;
     const int cx = static_cast<int>(std::floor(gx)), cy = static_cast<int>(std::floor(gy));
@@ -35,10 +36,26 @@ Rgb pebbles(double x, double y, double cells, uint32_t seed, const Rgb& base) {
                 pick = h;
             }
         }
-    if (best > 1.0)
-        return scale(base, 0.55); // gaps between the stones
-    const double tint = 0.8 + 0.4 * (((pick >> 24) & 0xFF) / 255.0);
-    return scale(base, tint * (0.9 + 0.25 * lightBest) * (1.0 - 0.25 * best));
+    const double gap = smooth(0.8, 1.15, best); // between the stones
+    const double tint = 0.9 + 0.2 * (((pick >> 24) & 0xFF) / 255.0);
+    const double stone = tint * (0.92 + 0.18 * lightBest) * (1.0 - 0.15 * best);
+    return scale(base, stone * (1.0 - gap) + 0.72 * gap);
+}
+
+// Ledges across a wall between the rows top and bottom (picture fractions): bands that wobble
+// along the river, each with a lit upper edge and a shadow under its overhang; the factor
+// for the pixel's brightness. Soft edges a few rows wide, so they stay smooth close up.
+double ledges(const CourseStyle& s, double x, double y, double top, double bottom, double count) {
+    if (y < top || y > bottom)
+        return 1.0;
+    const double wob = (fbm(x * 3, y * 2, s.seed + 11, 3, 3) - 0.5) * 0.6;
+    const double t = (y - top) / (bottom - top) * count + wob;
+    const double f = t - std::floor(t);
+    // Some ledges break off along the river.
+    const double present = smooth(0.35, 0.5, fbm(x * 5, std::floor(t) * 0.7, s.seed + 12, 2, 5));
+    const double lit = 1.0 - smooth(0.0, 0.14, f);
+    const double shadow = smooth(0.72, 0.96, f);
+    return 1.0 + present * (0.3 * lit - 0.38 * shadow);
 }
 
 Rgb rockBank(const CourseStyle& s, double x, double y) {
@@ -62,6 +79,7 @@ Rgb rockBank(const CourseStyle& s, double x, double y) {
         c = scale(c, 0.85 + 0.15 * smooth(0.0, 0.08, std::fabs(crack - 0.5)));
         // The upper wall is lit, the lower wall in shadow.
         c = scale(c, 1.05 - 0.35 * smooth(0.3, 0.7, y));
+        c = scale(c, ledges(s, x, y, 0.26, 0.52, 6.0));
     }
     return c;
 }
@@ -79,7 +97,7 @@ Rgb grassBank(const CourseStyle& s, double x, double y) {
     const double earthy = smooth(0.3, 0.62, y + (patch - 0.5) * 0.2);
     Rgb dirt = scale(earth, 0.75 + 0.45 * fbm(x * 14, y * 30, s.seed + 6, 3, 14));
     if (y > 0.45)
-        dirt = mix(dirt, pebbles(x, y, 28, s.seed + 7, rgbOf(s.bankBed)), smooth(0.52, 0.7, y));
+        dirt = mix(dirt, pebbles(x, y, 14, s.seed + 7, rgbOf(s.bankBed)), smooth(0.52, 0.7, y));
     return mix(c, dirt, earthy);
 }
 
@@ -101,6 +119,7 @@ Rgb iceBank(const CourseStyle& s, double x, double y) {
             c, Rgb{60, 100, 150},
             0.35 * (1.0 - smooth(0.0, 0.05, std::fabs(fbm(x * 8, y * 2, s.seed + 4, 3, 8) - 0.5))));
         c = mix(c, snow, smooth(0.36, 0.3, y) * 0.7);
+        c = scale(c, ledges(s, x, y, 0.3, 0.55, 4.0));
     }
     return c;
 }
@@ -108,8 +127,10 @@ Rgb iceBank(const CourseStyle& s, double x, double y) {
 } // namespace
 
 RasterImage paintBank(const CourseStyle& s) {
-    // Twice as wide as high: the picture spans ten sections along the river.
-    const int w = 512, h = 256;
+    // The picture spans ten sections along the river and, from the outer edge to the middle,
+    // one side of it; the walls beside the kayak are seen close up, so the picture has twice
+    // the rows across that it has along.
+    const int w = 512, h = 512;
     RasterImage img(w, h);
     for (int py = 0; py < h; ++py)
         for (int px = 0; px < w; ++px) {
@@ -130,12 +151,12 @@ RasterImage paintBank(const CourseStyle& s) {
             // Wet margin and the bed under the water: pebbles darkening with depth.
             const double wet = smooth(0.6, 0.74, y);
             if (wet > 0.0) {
-                Rgb stones = pebbles(x, y, 48, s.seed + 9, rgbOf(s.bankWet));
+                Rgb stones = pebbles(x, y, 16, s.seed + 9, rgbOf(s.bankWet));
                 c = mix(c, stones, wet);
             }
             const double bed = smooth(0.76, 0.84, y);
             if (bed > 0.0) {
-                Rgb floor = pebbles(x + 0.37, y, 40, s.seed + 10, rgbOf(s.bankBed));
+                Rgb floor = pebbles(x + 0.37, y, 12, s.seed + 10, rgbOf(s.bankBed));
                 floor = scale(floor, 1.0 - 0.3 * smooth(0.8, 1.0, y));
                 c = mix(c, floor, bed);
             }
@@ -151,7 +172,9 @@ RasterImage paintFlow() {
     // crest lines, foam patches and streaks that vary across the band (across the river).
     // Bright crests and foam are opaque, the darker water lets the bed show through (the
     // picture is its own opacity map).
-    const int w = 128, h = 128, frames = 20;
+    // A band spans the whole river: 256 rows give each band 12.8 rows across it, and
+    // 256 columns cover four sections along it.
+    const int w = 256, h = 256, frames = 20;
     RasterImage img(w, h);
     for (int py = 0; py < h; ++py)
         for (int px = 0; px < w; ++px) {
@@ -164,8 +187,8 @@ RasterImage paintFlow() {
                                  smooth(0.35, 0.6, breakUp);
             const double foam = smooth(0.58, 0.8, fbm(u * 10, across * 2.5, 73, 4, 10));
             const double streak = smooth(0.62, 0.85, fbm(u * 28, across * 1.2, 79, 3, 28));
-            const double body = 0.85 + 0.3 * (fbm(u * 5, across * 2, 71, 3, 5) - 0.5);
-            Rgb water{160 * body + 20, 185 * body + 25, 200 * body + 28};
+            const double body = 0.95 + 0.3 * (fbm(u * 5, across * 2, 71, 3, 5) - 0.5);
+            Rgb water{165 * body + 22, 190 * body + 26, 205 * body + 28};
             Rgb c = mix(water, Rgb{240, 245, 248},
                         std::clamp(crest * 0.75 + foam * 0.65 + streak * 0.3, 0.0, 1.0));
             img.at(px, py) = packRgb(c);

@@ -18,7 +18,18 @@ enum class Skyline { Mesas, Forest, Peaks };
 // The shapes the wildlife painter knows; each animal kind picks one with its colours.
 enum class Creature { Hoofed, Canine, Bear, Rodent, Lizard, Frog, Wader, Soarer, Flapper };
 // Decoration shapes.
-enum class Prop { Conifer, Broadleaf, Bush, Rock, Cactus, Reeds, IceBlock, SnowPine, DeadTree };
+enum class Prop {
+    Conifer,
+    Broadleaf,
+    Bush,
+    Rock,
+    Cactus,
+    Reeds,
+    IceBlock,
+    SnowPine,
+    DeadTree,
+    Ledge
+};
 
 struct DecorSpec {
     std::string file; // bare name in decor\ (the game adds the folder)
@@ -39,8 +50,7 @@ struct AnimalSpec {
 };
 
 struct CourseStyle {
-    std::string name;
-    std::string title; // shown on the menu pictures
+    std::string name; // the course's one name (course_names.h): files, pages, pictures
     RiverPlan plan;
     uint32_t bkgColor, ambientColor, splashColor, haze;
     float downhill, upanddown, waterlevel;
@@ -78,7 +88,8 @@ RasterImage paintDecor(const DecorSpec& decor, uint32_t seed);
 RasterImage paintAnimal(const AnimalSpec& animal, int pose, uint32_t seed);
 RasterImage paintScreenshot(const CourseStyle& style, const RasterImage& sky,
                             const RasterImage& bank);
-// The menu preview from a rendered view: reduced to the menu's size, with the course's title.
+// The menu preview from a rendered view: reduced to the menu's size (the menu prints the course's
+// name under it).
 RasterImage finishScreenshot(const CourseStyle& style, const RasterImage& view);
 RasterImage paintScoreTable(const CourseStyle& style, const RiverModel& river);
 RasterImage paintFlow();

@@ -1,4 +1,5 @@
 // tools/course_content/course_styles.cpp - the shipped courses and the small test course
+#include "tools/course_content/course_names.h"
 #include "tools/course_content/course_style.h"
 
 namespace qn::course {
@@ -7,14 +8,14 @@ namespace {
 
 CourseStyle canyon() {
     CourseStyle s;
-    s.name = "Canyon";
-    s.title = "RED CANYON";
+    s.name = CANYON.name;
     s.plan.sections = 300;
     s.plan.spacing = 7.0f;
     // Narrow water between steep red walls.
     s.plan.profile = {
         {0.0f, 4.4f, 5.2f, 6.2f, 11.5f}, {-2.9f, -0.5f, 2.6f, 8.5f, 10.5f}, {0.0f, 2.6f, 5.0f}};
-    s.plan.bends = {{0.6f, 0.35f, 0.0f}, {41.0f, 17.0f, 1.0f}, {0.4f, 2.2f, 0.0f}};
+    // Tight turns along one long S.
+    s.plan.bends = {{0.6f, 0.35f, 0.35f}, {41.0f, 17.0f, 260.0f}, {0.4f, 2.2f, 0.0f}};
     s.bkgColor = 0xB0806A;
     s.ambientColor = 0xE0B898;
     s.splashColor = 0xB4D2C4;
@@ -35,12 +36,16 @@ CourseStyle canyon() {
     s.flowTurbK2 = 0.18f;
     s.needMask = 0;
     s.waterAdd = false;
-    s.decorPerSeg = 1;
+    // Fallen shelves and scrub at the foot of the walls (the walls overhang, so anything
+    // placed further up stands on the top), cacti, rocks and dead trees on the top.
+    s.decorPerSeg = 3;
     s.decor = {
         {"cactus.bmp", Prop::Cactus, 1.0f, 2.0f, -0.35f, 0x4E7A3A, 0xE8D070, 64, 128},
         {"redrock.bmp", Prop::Rock, 1.6f, 1.6f, -0.3f, 0xA4523A, 0x6E3424, 64, 64},
-        {"sagebush.bmp", Prop::Bush, 1.2f, 1.2f, -0.25f, 0x8A9A6A, 0x5E6E48, 64, 64},
+        {"sagebush.bmp", Prop::Bush, 1.2f, 1.2f, 0.22f, 0x8A9A6A, 0x5E6E48, 64, 64},
         {"deadtree.bmp", Prop::DeadTree, 1.5f, 3.0f, -0.45f, 0x8A7260, 0x5A4638, 64, 128},
+        {"ledge.bmp", Prop::Ledge, 2.4f, 1.2f, 0.18f, 0xB0603E, 0xE0B080, 128, 64},
+        {"shelf.bmp", Prop::Ledge, 3.2f, 1.6f, 0.14f, 0x9A4C34, 0xD89868, 128, 64},
     };
     s.animals = {
         {"Mountain_Lion", Creature::Canine, 1.5f, -0.3f, 30, 0xC09060, 0xE8D0B0, 0x503020},
@@ -78,13 +83,13 @@ CourseStyle canyon() {
 
 CourseStyle forest() {
     CourseStyle s;
-    s.name = "Forest";
-    s.title = "PINE FOREST";
+    s.name = FOREST.name;
     s.plan.sections = 320;
     s.plan.spacing = 7.0f;
     s.plan.profile = {
         {0.0f, 4.2f, 6.0f, 8.6f, 16.0f}, {-2.9f, -0.4f, 0.9f, 2.4f, 3.6f}, {0.0f, 2.8f, 5.4f}};
-    s.plan.bends = {{0.75f, 0.25f, 0.0f}, {48.0f, 20.0f, 1.0f}, {1.9f, 0.5f, 0.0f}};
+    // Lazy loops around one wide arc.
+    s.plan.bends = {{0.75f, 0.25f, 0.4f}, {48.0f, 20.0f, 640.0f}, {1.9f, 0.5f, 1.57f}};
     s.bkgColor = 0x6A8A70;
     s.ambientColor = 0xB8CCC0;
     s.splashColor = 0xA8CCC4;
@@ -105,13 +110,16 @@ CourseStyle forest() {
     s.flowTurbK2 = 0.12f;
     s.needMask = 0;
     s.waterAdd = false;
-    s.decorPerSeg = 2;
+    // Pines and birches up the banks, ferns, brambles and reeds down to the water.
+    s.decorPerSeg = 3;
     s.decor = {
         {"pine.bmp", Prop::Conifer, 1.8f, 3.6f, -0.6f, 0x2E5A34, 0x5A3E2A, 64, 128},
         {"birch.bmp", Prop::Broadleaf, 1.8f, 3.6f, -0.7f, 0x5A8A3A, 0xE0DCD0, 64, 128},
         {"fern.bmp", Prop::Bush, 1.0f, 1.0f, -0.25f, 0x4A7A30, 0x2E5220, 64, 64},
         {"mossrock.bmp", Prop::Rock, 1.2f, 1.2f, -0.2f, 0x7A7A70, 0x5A7A3A, 64, 64},
         {"reeds.bmp", Prop::Reeds, 0.9f, 1.8f, 0.05f, 0x7A8A40, 0x8A5A30, 64, 128},
+        {"spruce.bmp", Prop::Conifer, 2.4f, 4.8f, -0.9f, 0x24482C, 0x4A3424, 64, 128},
+        {"bramble.bmp", Prop::Bush, 1.2f, 1.2f, 0.0f, 0x3E6A2A, 0x7A3A4A, 64, 64},
     };
     s.animals = {
         {"Black_Bear", Creature::Bear, 1.6f, -0.3f, 35, 0x2E2A28, 0x4A4440, 0x8A7A60},
@@ -149,16 +157,16 @@ CourseStyle forest() {
 
 CourseStyle glacier() {
     CourseStyle s;
-    s.name = "Glacier";
-    s.title = "GLACIER RUN";
+    s.name = GLACIER.name;
     s.plan.sections = 306;
     s.plan.spacing = 7.0f;
     s.plan.profile = {
         {0.0f, 4.0f, 5.8f, 8.0f, 15.0f}, {-2.9f, -0.4f, 1.4f, 4.0f, 7.5f}, {0.0f, 2.6f, 5.2f}};
-    s.plan.bends = {{0.65f, 0.3f, 0.0f}, {45.0f, 19.0f, 1.0f}, {2.6f, 1.1f, 0.0f}};
+    // Long legs zigzagging down the valley.
+    s.plan.bends = {{0.65f, 0.3f, 0.3f}, {45.0f, 19.0f, 150.0f}, {2.6f, 1.1f, 0.8f}};
     s.bkgColor = 0xB8C8D8;
     s.ambientColor = 0xD8E4EE;
-    s.splashColor = 0x40607A;
+    s.splashColor = 0x84B4D4; // blue meltwater
     s.haze = 0xE4ECF4;
     s.downhill = 0.16f;
     s.upanddown = 0.6f;
@@ -175,13 +183,15 @@ CourseStyle glacier() {
     s.flowTurbK1 = 0.16f;
     s.flowTurbK2 = 0.2f;
     s.needMask = 0;
-    s.waterAdd = true;
-    s.decorPerSeg = 1;
+    s.waterAdd = false;
+    // Ice shelves and boulders on the banks, snowy pines and scrub above them.
+    s.decorPerSeg = 2;
     s.decor = {
         {"snowpine.bmp", Prop::SnowPine, 1.6f, 3.2f, -0.6f, 0x2E4A44, 0xF4F8FC, 64, 128},
         {"iceblock.bmp", Prop::IceBlock, 1.4f, 1.4f, -0.25f, 0xA8D0E8, 0xE8F4FC, 64, 64},
         {"boulder.bmp", Prop::Rock, 1.3f, 1.3f, -0.3f, 0x70747A, 0xF0F4F8, 64, 64},
         {"snowbush.bmp", Prop::Bush, 1.0f, 1.0f, -0.3f, 0x5A6A5A, 0xF0F4F8, 64, 64},
+        {"iceshelf.bmp", Prop::Ledge, 3.2f, 1.6f, -0.1f, 0x8AB4D0, 0xF4F8FC, 128, 64},
     };
     s.animals = {
         {"Brown_Bear", Creature::Bear, 1.7f, -0.3f, 35, 0x6A4A30, 0x8A6A4A, 0x2A2018},
@@ -233,7 +243,6 @@ std::vector<std::string> shippedCourseNames() {
 CourseStyle testStyle(const std::string& name, int sections) {
     CourseStyle s = forest();
     s.name = name;
-    s.title = "TEST RIVER";
     s.plan.sections = sections;
     // Gentle bends only, so a short river still has its markers in order.
     s.plan.bends = {{0.3f, 0.1f, 0.0f}, {50.0f, 21.0f, 1.0f}, {0.0f, 1.0f, 0.0f}};

@@ -12,6 +12,8 @@ namespace qn::course {
 namespace {
 
 constexpr double PI = 3.14159265358979;
+// The race places eighteen animals along every course.
+constexpr int ANIMALS_PLACED = 18;
 
 // Draws one line of text over the picture (Cairo's own rasteriser, blended onto the pixels).
 void drawText(RasterImage& img, const std::string& text, double x, double y, double size,
@@ -99,7 +101,7 @@ RasterImage paintScreenshot(const CourseStyle& s, const RasterImage& sky, const 
             }
             img.at(x, y) = packRgb(c);
         }
-    drawText(img, s.title, w / 2.0, h - 12.0, 20, 0xFFF4E0, true, 0x202020);
+    drawText(img, s.name, w / 2.0, h - 12.0, 20, 0xFFF4E0, true, 0x202020);
     return img;
 }
 
@@ -108,63 +110,112 @@ RasterImage finishScreenshot(const CourseStyle& s, const RasterImage& view) {
     return downsample(view, 304, 152);
 }
 
+namespace {
+
+// Where the race puts its twelve markers (start, ten checkpoints, finish) on a river of n
+// sections: its view depth follows the spacing, the markers share out what lies between.
+std::vector<int> raceMarkers(int n, float spacing) {
+    const int vd = static_cast<int>(280.0f / spacing + 0.5f) - 1;
+    std::vector<int> markers;
+    for (int k = 0; k < 12; ++k)
+        markers.push_back(std::clamp(vd + ((n - 2 * vd) * k) / 12 + 2, 0, n - 1));
+    markers[0] = std::min(markers[0] + 2, n - 1); // the start banner stands two sections on
+    return markers;
+}
+
+} // namespace
+
 RasterImage paintScoreTable(const CourseStyle& s, const RiverModel& river) {
-    // The course map: the river seen from above with its start and finish, on a plate in
-    // the course's colours.
+    // The course map: the river's own centre line seen from above, turned so that it runs
+    // from the start on the left to the finish on the right, with the start, the ten
+    // checkpoints and the finish where the race puts them. The picture is shown at half its
+    // size on the small screen, so every text is at least 22 pixels high here.
     const int w = 400, h = 300;
     RasterImage img(w, h);
     const Rgb top = rgbOf(s.bankTop), bed = rgbOf(s.bkgColor);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const double grain = fbm(x / 40.0, y / 40.0, s.seed + 90, 4);
-            Rgb c = mix(scale(bed, 0.55), scale(top, 0.5), grain * 0.6);
-            img.at(x, y) = packRgb(c);
+            img.at(x, y) = packRgb(mix(scale(bed, 0.5), scale(top, 0.45), grain * 0.6));
         }
-    // Fit the centre line into the map area.
-    double minX = 1e30, maxX = -1e30, minZ = 1e30, maxZ = -1e30;
+    const int n = static_cast<int>(river.centre.size());
+    const std::vector<int> markers = raceMarkers(n, s.plan.spacing);
+    // Axes: along the chord from the first to the last section, and across it.
+    const auto& first = river.centre.front();
+    const auto& last = river.centre.back();
+    double ax = last.x - first.x, az = last.z - first.z;
+    const double chord = std::max(std::sqrt(ax * ax + az * az), 1.0);
+    ax /= chord;
+    az /= chord;
+    double lo = 1e30, hi = -1e30;
     for (const auto& c : river.centre) {
-        minX = std::min(minX, static_cast<double>(c.x));
-        maxX = std::max(maxX, static_cast<double>(c.x));
-        minZ = std::min(minZ, static_cast<double>(c.z));
-        maxZ = std::max(maxZ, static_cast<double>(c.z));
+        const double across = -(c.x - first.x) * az + (c.z - first.z) * ax;
+        lo = std::min(lo, across);
+        hi = std::max(hi, across);
     }
-    // The river runs from left to right (z across the picture), its wander up and down,
-    // exaggerated so that the bends read at this size.
-    const double areaW = w - 60.0, areaH = h - 110.0;
-    const double kz = areaW / std::max(maxZ - minZ, 1.0);
-    const double kx = std::min(areaH / std::max(maxX - minX, 1.0), kz * 3.0);
-    auto mapPoint = [&](double x, double z) {
-        return Pt{30.0 + (z - minZ) * kz, 60.0 + areaH / 2 - (x - (minX + maxX) / 2) * kx};
+    // The same widening across for every course (bends are small beside the length), so
+    // the maps of two courses compare; a course that wanders more is only squeezed to fit.
+    const double left = 34, right = w - 34, mapTop = 70, mapBottom = h - 64;
+    const double k = (right - left) / chord;
+    const double spread = std::max(hi - lo, 1.0);
+    const double kAcross = std::min(k * 3.0, (mapBottom - mapTop) / spread);
+    const double mid = (lo + hi) / 2;
+    auto mapPoint = [&](int i) {
+        const auto& c = river.centre[static_cast<size_t>(std::clamp(i, 0, n - 1))];
+        const double along = (c.x - first.x) * ax + (c.z - first.z) * az;
+        const double across = -(c.x - first.x) * az + (c.z - first.z) * ax;
+        return Pt{left + along * k, (mapTop + mapBottom) / 2 - (across - mid) * kAcross};
     };
-    const Rgb water = mix(rgbOf(s.splashColor), Rgb{120, 170, 230}, 0.5);
-    for (int pass = 0; pass < 2; ++pass)
-        for (size_t i = 0; i + 1 < river.centre.size(); ++i) {
-            const auto& a = river.centre[i];
-            const auto& b = river.centre[i + 1];
-            fillCapsule(img, mapPoint(a.x, a.z), mapPoint(b.x, b.z), pass == 0 ? 6.0 : 3.0,
-                        pass == 0 ? 6.0 : 3.0, [&](int, int, double, double) {
-                            return pass == 0 ? packRgb(scale(top, 0.9)) : packRgb(water);
-                        });
+    const Rgb bank = scale(top, 0.95), water = mix(rgbOf(s.splashColor), Rgb{90, 160, 235}, 0.6);
+    for (int pass = 0; pass < 3; ++pass)
+        for (int i = 0; i + 1 < n; ++i) {
+            const double r = pass == 0 ? 8.0 : (pass == 1 ? 6.0 : 3.5);
+            const uint32_t c = packRgb(pass == 0 ? Rgb{20, 20, 20} : (pass == 1 ? bank : water));
+            fillCapsule(img, mapPoint(i), mapPoint(i + 1), r, r,
+                        [c](int, int, double, double) { return c; });
         }
-    const size_t n = river.centre.size();
-    // Where the race puts its start and finish lines (its view depth follows the spacing).
-    const int vd = static_cast<int>(280.0f / s.plan.spacing + 0.5f) - 1;
-    const int ni = static_cast<int>(n);
-    const auto start = static_cast<size_t>(std::clamp(vd + 2, 0, ni - 1));
-    const auto finish =
-        static_cast<size_t>(std::clamp(vd + ((ni - 2 * vd) * 11) / 12 + 2, 0, ni - 1));
-    const auto& sp = river.centre[start];
-    const auto& fp = river.centre[finish];
-    const Pt sm = mapPoint(sp.x, sp.z), fm = mapPoint(fp.x, fp.z);
-    fillEllipse(img, {sm.x, sm.y, 7, 7}, [](int, int, double, double) { return 0x30C040u; });
-    fillEllipse(img, {fm.x, fm.y, 7, 7}, [](int, int, double, double) { return 0xE03020u; });
-    drawText(img, s.title, w / 2.0, 38, 28, 0xFFF0D0, true, 0x201810);
-    drawText(img, "START", sm.x - 20, sm.y + 28, 15, 0xD0FFD0, false, 0x102010);
-    drawText(img, "FINISH", fm.x - 40, fm.y + 28, 15, 0xFFD8D0, false, 0x201010);
+    // Checkpoints: yellow dots on the river; the start green, the finish red.
+    std::vector<Pt> taken; // what a label must keep clear of
+    for (int i = 0; i < n; i += 2)
+        taken.push_back(mapPoint(i));
+    for (int m = 1; m <= 10; ++m) {
+        const Pt p = mapPoint(markers[static_cast<size_t>(m)]);
+        fillEllipse(img, {p.x, p.y, 8, 8}, [](int, int, double, double) { return 0x181818u; });
+        fillEllipse(img, {p.x, p.y, 6, 6}, [](int, int, double, double) { return 0xFFD040u; });
+    }
+    const Pt sm = mapPoint(markers[0]), fm = mapPoint(markers[11]);
+    for (const Pt& p : {sm, fm})
+        fillEllipse(img, {p.x, p.y, 11, 11}, [](int, int, double, double) { return 0x101010u; });
+    fillEllipse(img, {sm.x, sm.y, 9, 9}, [](int, int, double, double) { return 0x40D050u; });
+    fillEllipse(img, {fm.x, fm.y, 9, 9}, [](int, int, double, double) { return 0xF04030u; });
+    // START and FINISH above or below their dots, on the side further from the river,
+    // kept inside the plate.
+    auto label = [&](const std::string& text, const Pt& at, double textW, uint32_t colour,
+                     uint32_t outline) {
+        const double x = std::clamp(at.x - textW / 2, 10.0, w - 10.0 - textW);
+        double bestY = 0, bestClear = -1;
+        for (double baseline : {at.y - 16, at.y + 36}) {
+            const double y = std::clamp(baseline, mapTop - 8, h - 40.0);
+            double clear = 1e30;
+            for (const Pt& p : taken) {
+                const double dx = std::max({x - p.x, p.x - (x + textW), 0.0});
+                const double dy = std::max({y - 20 - p.y, p.y - y, 0.0});
+                clear = std::min(clear, dx * dx + dy * dy);
+            }
+            if (clear > bestClear) {
+                bestClear = clear;
+                bestY = y;
+            }
+        }
+        drawText(img, text, x, bestY, 22, colour, false, outline);
+    };
+    label("START", sm, 70, 0xD8FFD8, 0x102010);
+    label("FINISH", fm, 76, 0xFFDCD4, 0x201010);
+    drawText(img, s.name, w / 2.0, 46, 34, 0xFFF0D0, true, 0x201810);
     char length[64];
-    std::snprintf(length, sizeof length, "%.1f KM OF WHITE WATER",
-                  static_cast<double>(n) * s.plan.spacing / 1000.0);
-    drawText(img, length, w / 2.0, h - 18.0, 15, 0xF0E8D8, true, 0x201810);
+    std::snprintf(length, sizeof length, "%.1f KM, %d ANIMALS",
+                  static_cast<double>(n) * s.plan.spacing / 1000.0, ANIMALS_PLACED);
+    drawText(img, length, w / 2.0, h - 16.0, 22, 0xF0E8D8, true, 0x201810);
     // Frame.
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)

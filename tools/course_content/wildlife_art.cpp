@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qn::course {
 
@@ -354,6 +355,40 @@ void paintRock(RasterImage& img, const DecorSpec& d, uint32_t seed) {
     });
 }
 
+// A shelf of rock jutting from the bank: a lit top face, the front face in the rock's colour
+// with cracks, and a shadowed underside, so the long walls of a river break into ledges.
+void paintLedge(RasterImage& img, const DecorSpec& d, uint32_t seed) {
+    const double w = img.width, h = img.height;
+    Stream st(seed);
+    std::vector<Pt> poly;
+    const int corners = 12;
+    // Along the top from left to right, then back along the underside.
+    for (int k = 0; k <= corners; ++k) {
+        const double fx = static_cast<double>(k) / corners;
+        poly.push_back({w * (0.02 + 0.96 * fx), h * (0.2 + st.range(-0.06, 0.06))});
+    }
+    for (int k = corners; k >= 0; --k) {
+        const double fx = static_cast<double>(k) / corners;
+        const double sag = 0.75 + 0.2 * std::sin(fx * PI) + st.range(-0.05, 0.05);
+        poly.push_back({w * (0.04 + 0.92 * fx), h * std::min(sag, 0.99)});
+    }
+    fillPolygon(img, poly, [&](int x, int y, double, double) {
+        const double fy = y / h, fx = x / w;
+        const double grain = fbm(x * 0.06, y * 0.1, seed + 1, 3);
+        // Top face, front face, underside.
+        double k = fy < 0.32 ? 1.3 : (fy < 0.62 ? 0.95 : 0.62 - 0.2 * (fy - 0.62));
+        k += 0.3 * (grain - 0.5) - 0.1 * std::fabs(fx - 0.5);
+        uint32_t c = shade(d.main, std::clamp(k, 0.3, 1.45));
+        if (fy < 0.3 && grain > 0.55)
+            c = mixColor(c, d.accent, 0.55); // dust, moss or snow on the shelf
+        // Joints: a few upright cracks through the front face, two or three pixels wide.
+        const double joint = std::fabs(std::sin((fx * 5.0 + 0.3 * grain) * PI));
+        if (fy > 0.32 && fy < 0.7 && joint < 0.06)
+            c = shade(c, 0.7);
+        return notKey(c);
+    });
+}
+
 void paintCactus(RasterImage& img, const DecorSpec& d, uint32_t seed) {
     const double w = img.width, h = img.height;
     auto skin = [&](int x, int y, double, double r) {
@@ -414,6 +449,26 @@ void paintDeadTree(RasterImage& img, const DecorSpec& d, uint32_t seed) {
     fillEllipse(img, {w / 2, h - 3, 10, 3}, lit(d.accent, seed + 1));
 }
 
+// A dark rim one pixel wide around the animal: it keeps the outline readable in the race
+// against snow and rock and on the menu's plates, whatever the coat's colour.
+void outline(RasterImage& img) {
+    const RasterImage shape = img;
+    const uint32_t rim = 0x141414;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            if (shape.at(x, y) != 0)
+                continue;
+            bool edge = false;
+            for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                const int nx = x + dx, ny = y + dy;
+                edge = edge || (nx >= 0 && ny >= 0 && nx < img.width && ny < img.height &&
+                                shape.at(nx, ny) != 0);
+            }
+            if (edge)
+                img.at(x, y) = rim;
+        }
+}
+
 } // namespace
 
 RasterImage paintAnimal(const AnimalSpec& animal, int pose, uint32_t seed) {
@@ -439,6 +494,7 @@ RasterImage paintAnimal(const AnimalSpec& animal, int pose, uint32_t seed) {
         paintFlyer(img, animal, pose, seed);
         break;
     }
+    outline(img);
     return img;
 }
 
@@ -471,6 +527,9 @@ RasterImage paintDecor(const DecorSpec& decor, uint32_t seed) {
         break;
     case Prop::DeadTree:
         paintDeadTree(img, decor, seed);
+        break;
+    case Prop::Ledge:
+        paintLedge(img, decor, seed);
         break;
     }
     return img;

@@ -17,6 +17,13 @@ using writers::RasterImage;
 // Nothing touches the disk until write(), which leaves unchanged files alone.
 class ContentSet {
 public:
+    // A label drawn into a picture: its text, the bold face's pixel size it was drawn at, and
+    // the width it has to stay within (inside the picture's rim, beside its icon).
+    struct DrawnLabel {
+        std::string text;
+        double px;
+        double room;
+    };
     void addBmp(const std::string& path, const RasterImage& image);
     void addJpeg(const std::string& path, const RasterImage& image, int quality = 88);
     void addGif(const std::string& path, std::vector<uint8_t> bytes, const RasterImage& preview);
@@ -27,6 +34,10 @@ public:
     void addArchiveEntry(const std::string& name, std::vector<uint8_t> bytes);
     // Routes pictures added under the archive prefix into the archive.
     void setArchive(const std::string& archivePath, const std::string& entryPrefix);
+
+    // Notes the label drawn into the picture at path (each state of a widget shares it).
+    void noteLabel(const std::string& path, const DrawnLabel& label) { labels_[path] = label; }
+    const std::map<std::string, DrawnLabel>& labels() const { return labels_; }
 
     const std::map<std::string, std::vector<uint8_t>>& files() const { return files_; }
     const std::map<std::string, std::vector<uint8_t>>& archiveEntries() const { return archive_; }
@@ -41,6 +52,7 @@ private:
     std::map<std::string, std::vector<uint8_t>> files_;
     std::map<std::string, std::vector<uint8_t>> archive_;
     std::map<std::string, RasterImage> previews_;
+    std::map<std::string, DrawnLabel> labels_;
     std::string archivePath_;
     std::string entryPrefix_;
 };

@@ -1,4 +1,5 @@
 // The hub page: its backdrop and the five slides that cross-fade above the buttons.
+#include "tools/course_content/course_names.h"
 #include "tools/gui_content/art.h"
 #include "tools/gui_content/noise.h"
 #include "tools/gui_content/painter.h"
@@ -91,6 +92,11 @@ void caption(cairo_t* cr, double W, double H, const char* title, const char* lin
     drawText(cr, line, 9, H - 14, s);
 }
 
+// A course slide carries the course's own name, as the menus and the race show it.
+void caption(cairo_t* cr, double W, double H, const course::CourseName& course) {
+    caption(cr, W, H, course.name, course.tagline);
+}
+
 void viewfinder(cairo_t* cr, double W, double H) {
     setColour(cr, 0xFFFFFF, 0.9);
     cairo_set_line_width(cr, 1.6);
@@ -168,7 +174,7 @@ RasterImage slideScene(int k, int width, int height) {
                         0x000000, false, false},
                        101);
         paintKayaker(cr, W * 0.5, H * 0.8, 0.9, 0xE8402A, 0x203040, 0.5, false);
-        caption(cr, W, H, "CANYON RUN", "Red walls, fast water, no way back.");
+        caption(cr, W, H, course::CANYON);
         break;
     case 1:
         paintLandscape(cr, W, H,
@@ -176,7 +182,7 @@ RasterImage slideScene(int k, int width, int height) {
                         0x163820, false, true},
                        202);
         paintKayaker(cr, W * 0.42, H * 0.78, 0.85, 0xF2C230, 0x203040, -0.6, false);
-        caption(cr, W, H, "FOREST RIVER", "Pines, deer and a lazy current.");
+        caption(cr, W, H, course::FOREST);
         break;
     case 2:
         paintLandscape(cr, W, H,
@@ -184,7 +190,7 @@ RasterImage slideScene(int k, int width, int height) {
                         0x000000, true, false},
                        303);
         paintKayaker(cr, W * 0.56, H * 0.79, 0.85, 0x2A70D8, 0x303030, 0.4, false);
-        caption(cr, W, H, "GLACIER RUN", "Cold haze over blue meltwater.");
+        caption(cr, W, H, course::GLACIER);
         break;
     case 3:
         paintLandscape(cr, W, H,

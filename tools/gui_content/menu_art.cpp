@@ -103,6 +103,27 @@ RasterImage playingBackdrop() {
     return p.opaque();
 }
 
+// The plate behind each wildlife icon of the playing menu: a mid-tone sky, so that dark
+// animals (raven, bear) and white ones (ptarmigan, snow hare) both stand out from it. Its
+// corners are key black, as the icons' backgrounds are. Drawn at twice the menu's size so
+// that the large screen shows it sharp.
+RasterImage wildlifePlate() {
+    const int side = 50;
+    Painter p(side, side);
+    cairo_t* cr = p.cr();
+    roundedRect(cr, 1, 1, side - 2, side - 2, 9);
+    setColour(cr, 0x0A1A22);
+    cairo_fill(cr);
+    roundedRect(cr, 3, 3, side - 6, side - 6, 7);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 3, 0, side - 3);
+    addStop(g, 0, 0xB4D0D8);
+    addStop(g, 1, 0x6E909C);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    return p.keyed(0x000000, 0x0A1A22);
+}
+
 RasterImage settingsBackdrop() {
     Painter p(240, 320);
     cairo_t* cr = p.cr();
@@ -293,14 +314,15 @@ void addMenuArt(ContentSet& out) {
     makeOption(out, "GUI/opt_man", "", 52, 22, true, iconMan);
     makeButton(out, "GUI/btn_edit", "", 26, 22, ButtonStyle::Normal, iconPencil);
     makeButton(out, "GUI/btn_ok", "OK", 26, 22, ButtonStyle::Primary);
-    makeOption(out, "GUI/opt_music_on", "ON", 56, 20, true, iconNote);
-    makeOption(out, "GUI/opt_music_off", "OFF", 56, 20, true, iconMute);
+    makeOption(out, "GUI/opt_music_on", "ON", 64, 20, true, iconNote);
+    makeOption(out, "GUI/opt_music_off", "OFF", 64, 20, true, iconMute);
     makeButton(out, "GUI/btn_back", "BACK", 72, 28, ButtonStyle::Quiet, iconBack);
     makeButton(out, "GUI/btn_next", "NEXT", 72, 28, ButtonStyle::Primary, iconPlay);
 
     // Playing menu.
     out.addJpeg("GUI/playing_bkg.jpg", playingBackdrop(), 90);
     out.addJpeg("GUI/st_none.jpg", placeholder(200, 150, "NO SCORE TABLE", 4), 90);
+    out.addBmp("GUI/wildlife_plate.bmp", wildlifePlate());
     makeButton(out, "GUI/btn_race", "RACE!", 76, 36, ButtonStyle::Primary, iconPlay);
     makeButton(out, "GUI/btn_practice", "PRACTICE", 80, 32, ButtonStyle::Normal);
     makeButton(out, "GUI/btn_back_small", "BACK", 64, 28, ButtonStyle::Quiet, iconBack);

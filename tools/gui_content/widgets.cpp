@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace qn::gui {
 namespace {
@@ -46,6 +47,30 @@ void drawFace(cairo_t* cr, double w, double h, const Face& f, double radius) {
     cairo_fill(cr);
 }
 
+// The largest bold size up to px (in half-pixel steps, not below 7) at which the label
+// stays within room.
+double fittingPx(cairo_t* cr, const std::string& label, double px, double room) {
+    TextStyle s;
+    s.bold = true;
+    for (; px > 7.0; px -= 0.5) {
+        s.px = px;
+        double tw = 0, th = 0;
+        measureText(cr, label, s, tw, th);
+        if (tw <= room)
+            break;
+    }
+    return px;
+}
+
+// Every state of a widget carries the same label; the tests measure it again.
+void noteLabel(ContentSet& out, const std::string& base, const std::vector<std::string>& states,
+               const std::string& label, double px, double room) {
+    if (label.empty())
+        return;
+    for (const std::string& state : states)
+        out.noteLabel(base + state, {label, px, room});
+}
+
 void labelCentred(cairo_t* cr, const std::string& label, double x, double w, double h,
                   uint32_t colour, double px) {
     TextStyle s;
@@ -73,35 +98,41 @@ void emit(ContentSet& out, const std::string& path, const Painter& p, RasterImag
 void makeButton(ContentSet& out, const std::string& base, const std::string& label, int w, int h,
                 ButtonStyle style, const IconPainter& icon) {
     RasterImage mask;
+    double px = 0.0, room = 0.0;
     for (int bright = 0; bright < 2; ++bright) {
         Painter p(w, h);
         Face f = faceFor(style, bright != 0);
-        drawFace(p.cr(), w, h, f, std::min(8.0, h * 0.3));
-        double px = std::min(15.0, h * 0.46);
+        const double radius = std::min(8.0, h * 0.3);
+        drawFace(p.cr(), w, h, f, radius);
+        // The label keeps a few pixels clear of the rim on both sides, and of the icon.
+        const double size = icon ? h * 0.52 : 0.0;
+        const double gap = icon && !label.empty() ? 4.0 : 0.0;
+        room = w - 2 * std::max(4.0, radius * 0.6) - size - gap;
+        px = fittingPx(p.cr(), label, std::min(15.0, h * 0.46), room);
+        TextStyle s;
+        s.bold = true;
+        s.px = px;
+        double tw = 0, th = 0;
+        measureText(p.cr(), label, s, tw, th);
+        if (label.empty())
+            tw = 0;
+        const double x0 = (w - (size + gap + tw)) / 2;
         if (icon) {
-            double size = h * 0.52;
-            TextStyle s;
-            s.bold = true;
-            s.px = px;
-            double tw = 0, th = 0;
-            measureText(p.cr(), label, s, tw, th);
-            double total = size + (label.empty() ? 0 : 4 + tw);
-            double x0 = (w - total) / 2;
             icon(p.cr(), x0 + size / 2 + 1, h / 2.0 + 1, size, 0x000000);
             icon(p.cr(), x0 + size / 2, h / 2.0, size, f.text);
-            if (!label.empty())
-                labelCentred(p.cr(), label, x0 + size + 4, tw, h, f.text, px);
-        } else {
-            labelCentred(p.cr(), label, 0, w, h, f.text, px);
         }
+        if (!label.empty())
+            labelCentred(p.cr(), label, x0 + size + gap, tw, h, f.text, px);
         emit(out, base + (bright ? "_hi.bmp" : ".bmp"), p, &mask, f.rim);
     }
     out.addBmp(base + "_mask.bmp", mask);
+    noteLabel(out, base, {".bmp", "_hi.bmp"}, label, px, room);
 }
 
 void makeOption(ContentSet& out, const std::string& base, const std::string& label, int w, int h,
                 bool radio, const IconPainter& icon) {
     RasterImage mask;
+    double px = 0.0, room = 0.0;
     for (int on = 0; on < 2; ++on) {
         Painter p(w, h);
         cairo_t* cr = p.cr();
@@ -147,18 +178,19 @@ void makeOption(ContentSet& out, const std::string& base, const std::string& lab
             icon(cr, textX + size / 2, my, size, f.text);
             textX += size + 3;
         }
+        room = w - textX - h * 0.3;
         TextStyle s;
         s.bold = true;
-        s.px = std::min(12.0, h * 0.5);
+        s.px = px = fittingPx(cr, label, std::min(12.0, h * 0.5), room);
         s.colour = f.text;
         s.shadow = 1;
         double tw = 0, th = 0;
         measureText(cr, label, s, tw, th);
-        double avail = w - textX - h * 0.3;
-        drawText(cr, label, textX + std::max(0.0, (avail - tw) / 2), (h - th) / 2, s);
+        drawText(cr, label, textX + std::max(0.0, (room - tw) / 2), (h - th) / 2, s);
         emit(out, base + (on ? "_on.bmp" : "_off.bmp"), p, &mask, f.rim);
     }
     out.addBmp(base + "_mask.bmp", mask);
+    noteLabel(out, base, {"_on.bmp", "_off.bmp"}, label, px, room);
 }
 
 void makeArrow(ContentSet& out, const std::string& base, int dir, int w, int h) {
@@ -185,6 +217,7 @@ void makeArrow(ContentSet& out, const std::string& base, int dir, int w, int h) 
 
 void makeTab(ContentSet& out, const std::string& base, const std::string& label, int w, int h) {
     RasterImage mask;
+    double px = 0.0, room = 0.0;
     for (int bright = 0; bright < 2; ++bright) {
         Painter p(w, h);
         cairo_t* cr = p.cr();
@@ -213,11 +246,13 @@ void makeTab(ContentSet& out, const std::string& base, const std::string& label,
         cairo_fill(cr);
         cairo_pattern_destroy(g);
         // Long labels get a smaller face so they stay inside their tab.
-        const double fit = w * 1.2 / static_cast<double>(std::max<std::size_t>(label.size(), 1));
-        labelCentred(cr, label, 0, w, h, f.text, std::min({11.0, h * 0.52, fit}));
+        room = w - 2 * (r + 1);
+        px = fittingPx(cr, label, std::min(11.0, h * 0.52), room);
+        labelCentred(cr, label, 0, w, h, f.text, px);
         emit(out, base + (bright ? "_hi.bmp" : ".bmp"), p, &mask, f.rim);
     }
     out.addBmp(base + "_mask.bmp", mask);
+    noteLabel(out, base, {".bmp", "_hi.bmp"}, label, px, room);
 }
 
 void iconPencil(cairo_t* cr, double cx, double cy, double size, uint32_t c) {
