@@ -2,6 +2,7 @@
 #include "app/startup/race_launch.h"
 
 #include "app/menu_pages/game_page.h"
+#include "app/records/race_log.h"
 #include "app/records/race_record.h"
 #include "app/startup/app_window.h"
 #include "app/startup/page_text.h"
@@ -51,7 +52,11 @@ std::wstring recordRaceEnd(const RaceOutcome& outcome, const std::wstring& guiFo
     record.time = outcome.raceSeconds;
     record.speed = outcome.raceScore;
     addRecord(guiFolder, std::move(record));
-    return buildScoreboardText(outcome.averageFrameRate, outcome.raceMode, outcome.trackName);
+    logFinishedRun(guiFolder, outcome.trackName, outcome.raceMode, outcome.raceSeconds,
+                   outcome.raceScore, outcome.run);
+    return buildResultsText(outcome.averageFrameRate, outcome.raceMode, outcome.trackName,
+                            outcome.vehicleIndex, outcome.trackIndex, outcome.musicOn,
+                            outcome.playerSex, outcome.playerName);
 }
 
 void endRace(AppWindow& app, const std::wstring& racerName, int endKind) {
@@ -73,6 +78,13 @@ void endRace(AppWindow& app, const std::wstring& racerName, int endKind) {
         outcome.playerName = race->playerName;
         outcome.averageFrameRate = race->averageFrameRate();
     }
+    if (app.page) {
+        const PageText& launched = app.page->pageText();
+        outcome.vehicleIndex = launched.vehicleIndex;
+        outcome.trackIndex = launched.trackIndex;
+    }
+    outcome.musicOn = app.musicOn;
+    outcome.playerSex = app.playerSex;
     outcome.raceMode = app.raceMode();
     outcome.raceSeconds = app.raceSeconds();
     outcome.raceScore = app.raceScore();

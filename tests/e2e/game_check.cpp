@@ -12,6 +12,7 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -293,14 +294,25 @@ void checkScoreboard() {
     std::string day = at == std::string::npos ? "" : scores.substr(at + 5, 10);
     std::vector<std::string> recent = recentDates();
     expect(day == recent[0] || day == recent[1], "the score file holds the race's date");
-    expectText(board, "scoreboard", {{14, 38, 212, 16}, 13, 700, ALIGN_CENTER, 0xFFE096, true},
+    expectText(board, "scoreboard", {{14, 35, 212, 14}, 11, 700, ALIGN_CENTER, 0xFFE096, true},
                L"Forest", L"Canyon");
-    expectText(board, "scoreboard", {{16, 76, 106, 16}, 12, 700, ALIGN_LEFT, 0xFFFFFF, false},
+    expectText(board, "scoreboard", {{14, 64, 74, 14}, 11, 700, ALIGN_LEFT, 0xFFFFFF, false},
                L"Ann_Lee", L"PADDLER");
-    expectText(board, "scoreboard", {{172, 76, 60, 16}, 11, 400, ALIGN_LEFT, 0xDCECEE, false},
+    expectText(board, "scoreboard", {{182, 64, 50, 14}, 11, 400, ALIGN_LEFT, 0xDCECEE, false},
                std::wstring(day.begin(), day.end()), L"1999/01/01");
+    // The race's time as mm:ss.s beside its points.
+    at = scores.find("time:");
+    const double seconds = at == std::string::npos ? 0.0 : std::atof(scores.c_str() + at + 5);
+    const long tenths = std::lround(seconds * 10.0);
+    char clock[64];
+    std::snprintf(clock, sizeof clock, "%02ld:%02ld.%ld", tenths / 600, tenths % 600 / 10,
+                  tenths % 10);
+    const std::string shownTime = clock;
+    expect(seconds > 0.0, "the score file holds the race's time");
+    expectText(board, "scoreboard", {{136, 64, 44, 14}, 11, 700, ALIGN_LEFT, 0xFFFFFF, false},
+               std::wstring(shownTime.begin(), shownTime.end()), L"TIME");
     // The best of the course is the race just run.
-    expectText(board, "scoreboard", {{16, 128, 106, 16}, 12, 400, ALIGN_LEFT, 0xFFFFFF, false},
+    expectText(board, "scoreboard", {{14, 226, 74, 12}, 11, 700, ALIGN_LEFT, 0xFFFFFF, false},
                L"Ann_Lee", L"PADDLER");
 }
 
