@@ -79,6 +79,10 @@ void GameCanvas::afterDraw(float dt) {
             }
         }
         fadePrompt(dt);
+        resultsStep(dt);
+    }
+    if (finishShown()) {
+        endRace(host.exerciseRun() ? RACE_END_EXERCISE : RACE_END_FINISHED);
     }
 }
 
@@ -116,9 +120,6 @@ void GameCanvas::onFrameRate(float periodSeconds) {
         txtWrongway->visible = wrongWay;
     }
     sighting();
-    if (!timerRunning) {
-        endRace(host.exerciseRun() ? RACE_END_EXERCISE : RACE_END_FINISHED);
-    }
 }
 
 float GameCanvas::averageFrameRate() const {
@@ -126,6 +127,11 @@ float GameCanvas::averageFrameRate() const {
 }
 
 void GameCanvas::endRace(int endKind) {
+    // Once: the race end redraws the screen, which runs a frame of this race again.
+    if (raceEnded) {
+        return;
+    }
+    raceEnded = true;
     host.raceEnd(playerName, endKind);
 }
 

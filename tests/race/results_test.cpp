@@ -1,7 +1,9 @@
 // tests/race/results_test.cpp - race-time and split texts, picture rows, the ghost's path
 #include <gtest/gtest.h>
 
+#include "race/results/checkpoint_splits.h"
 #include "race/results/ghost_path.h"
+#include "race/results/race_cues.h"
 #include "race/results/run_sheet.h"
 #include "race/results/split_text.h"
 
@@ -74,6 +76,62 @@ TEST(GhostPath, HeadingTurnsTheShortWayRound) {
     path.poses = {{0, 0, 0, 3.0f}, {0, 0, 0, -3.0f}}; // 0.28 rad apart across the half turn
     const float heading = path.poseAt(0.05f).heading;
     EXPECT_NEAR(heading, 3.0f + 0.1416f, 1e-3f);
+}
+
+TEST(CheckpointSplits, EachCheckpointOnceInOrderAgainstTheBest) {
+    std::array<int, MARKER_COUNT> markers{};
+    for (int k = 0; k < MARKER_COUNT; ++k) {
+        markers[static_cast<std::size_t>(k)] = 10 + 10 * k; // 10 start .. 120 finish
+    }
+    CheckpointSplits splits;
+    splits.reset(markers, 24000.0f, {19.0f, 41.0f});
+    EXPECT_EQ(splits.label(0), L"km 1.0");
+    EXPECT_EQ(splits.label(9), L"km 10.0");
+    EXPECT_FALSE(splits.pass(20, 5.0f)); // on the marker: not past it
+    EXPECT_EQ(splits.pass(21, 20.0f), 0);
+    EXPECT_FALSE(splits.pass(25, 21.0f)); // counted once
+    EXPECT_FALSE(splits.pass(19, 22.0f)); // back upstream and down again
+    EXPECT_FALSE(splits.pass(21, 23.0f));
+    // Two checkpoints in one step: both get the clock, the later one is told.
+    EXPECT_EQ(splits.pass(41, 40.0f), 2);
+    EXPECT_EQ(splits.splits(), (std::vector<float>{20.0f, 40.0f, 40.0f}));
+    EXPECT_EQ(splits.best(1), 41.0f);
+    EXPECT_FALSE(splits.best(2));          // the best run's list ends there
+    EXPECT_EQ(splits.pass(200, 90.0f), 9); // the last checkpoint; the finish is not one
+    EXPECT_EQ(splits.splits().size(), 10u);
+    EXPECT_FALSE(splits.pass(300, 99.0f));
+    splits.reset(markers, 24000.0f, {});
+    EXPECT_TRUE(splits.splits().empty());
+    EXPECT_FALSE(splits.best(0));
+}
+
+TEST(RaceCues, SplashAsTheBladeGoesInBumpOnceAtABank) {
+    RaceCues cues;
+    const struct {
+        int state, frame;
+        bool onBank;
+        float clock;
+        bool splash, bump;
+    } steps[] = {
+        {0, -1, false, 0.0f, false, false}, // idle
+        {1, 0, false, 0.1f, true, false},   // a stroke begins
+        {1, 1, false, 0.2f, false, false},
+        {1, 5, false, 0.6f, true, false},  // the blade on the other side
+        {1, 5, false, 0.7f, false, false}, // still the same frame
+        {1, 0, true, 1.0f, true, true},    // round again, and the bank
+        {1, 1, true, 1.1f, false, false},  // scraping along it
+        {1, 2, false, 1.2f, false, false},
+        {1, 3, true, 1.3f, false, false}, // touched again too soon
+        {1, 4, false, 1.4f, false, false},
+        {1, 5, true, 1.7f, true, true},   // a new touch after the gap
+        {3, 4, false, 1.8f, true, false}, // a turn begins mid-book
+        {3, 0, false, 2.0f, true, false},
+    };
+    for (const auto& s : steps) {
+        cues.step(s.state, s.frame, s.state <= 2 ? 5 : 0, s.onBank, s.clock);
+        EXPECT_EQ(cues.splash, s.splash) << s.clock;
+        EXPECT_EQ(cues.bump, s.bump) << s.clock;
+    }
 }
 
 } // namespace
