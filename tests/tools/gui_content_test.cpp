@@ -80,8 +80,11 @@ TEST(GuiContent, RaceAndMenuEffectsAreShortAndAudible) {
     const struct {
         const char* file;
         double longest;
-    } effects[] = {{"menu_click.wav", 0.1}, {"paddle.wav", 0.4},  {"bump.wav", 0.3},
-                   {"chime.wav", 1.0},      {"fanfare.wav", 2.0}};
+    } effects[] = {{"menu_click.wav", 0.1},
+                   {"paddle.wav", 0.4},
+                   {"bump.wav", 0.3},
+                   {"chime.wav", 1.0},
+                   {"fanfare.wav", 2.0}};
     for (const auto& e : effects) {
         WaveSound sound;
         ASSERT_TRUE(sound.loadWave(widen(builtGuiFolder() + "/" + e.file))) << e.file;
