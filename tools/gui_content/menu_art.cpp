@@ -110,17 +110,17 @@ RasterImage settingsBackdrop() {
     const char* titles[4] = {"SOUND EFFECTS", "ORIENTATION", "WINDOW SIZE",
                              "FAST DISPLAY & GAME KEYS"};
     for (int i = 0; i < 4; ++i) {
-        const double y = 34 + i * 58;
-        paintPanel(cr, 4, y, 232, 52);
-        label(cr, titles[i], 12, y + 4, 10, colours::GOLD);
+        const double y = 34 + i * 54;
+        paintPanel(cr, 4, y, 232, 50);
+        label(cr, titles[i], 12, y + 3, 10, colours::GOLD);
     }
+    // Under the panels: the ghost switch (y 250), then this line.
     TextStyle s;
-    s.px = 9;
+    s.px = 8;
     s.colour = 0xA8C8CC;
     s.width = 224;
     s.align = 1;
-    drawText(cr, "Every change is saved at once. Orientation and window size apply to the race.", 8,
-             266, s);
+    drawText(cr, "Saved at once; orientation and size apply in the race.", 8, 275, s);
     return p.opaque();
 }
 
