@@ -1,8 +1,11 @@
 // The menu page canvas: construction, running a page, and the set-up done after each load.
 #include "app/menu_pages/game_page.h"
 
+#include <algorithm>
+
 #include "app/menu_pages/file_list.h"
 #include "app/menu_pages/slide_show.h"
+#include "app/records/race_log.h"
 #include "app/records/race_record.h"
 #include "app/startup/app_window.h"
 #include "engine/canvas/fade_transition.h"
@@ -16,6 +19,7 @@
 #include "platform/core/wide_string.h"
 #include "platform/sound/wave_sound.h"
 #include "platform/system/message_box.h"
+#include "race/results/split_text.h"
 #include "render3d/model/group3d.h"
 #include "render3d/model/material3d.h"
 #include "render3d/model/model_cache.h"
@@ -86,6 +90,15 @@ void GamePage::run() {
         startRaceLaunch();
         break;
     case PageKind::Scoreboard:
+        // The results keep the race they show, so that it can be run again as it was.
+        owner_.setRaceMode(page_.raceMode);
+        if (page_.raceAgain) {
+            vehicleIndex_ = page_.vehicleIndex;
+            trackIndex_ = page_.trackIndex;
+            owner_.musicOn = page_.musicOn;
+            owner_.playerSex = page_.playerSex;
+            playerName_ = page_.playerName;
+        }
         loadPage(L"scoreboard.properties");
         break;
     case PageKind::Menu:
@@ -121,6 +134,8 @@ void GamePage::onTemplateLoaded() {
         setUpPlayingMenu();
     } else if (isTemplate(L"scoreboard")) {
         showScoreboard();
+    } else if (isTemplate(L"scores")) {
+        showBestTables();
     }
 }
 
@@ -203,6 +218,14 @@ void GamePage::setUpPlayingMenu() {
     fadeIn();
 }
 
+void GamePage::showRecordRow(const std::wstring& prefix, int n, const RaceRecord& record) {
+    setSpriteText(formatWide(L"%lsracer%d", prefix.c_str(), n).c_str(), record.racer);
+    setSpriteText(formatWide(L"%lsscore%d", prefix.c_str(), n).c_str(),
+                  formatWide(L"%02d", record.speed));
+    setSpriteText(formatWide(L"%lstime%d", prefix.c_str(), n).c_str(), formatRaceTime(record.time));
+    setSpriteText(formatWide(L"%lsdate%d", prefix.c_str(), n).c_str(), record.date);
+}
+
 void GamePage::showScoreboard() {
     std::vector<RaceRecord> records;
     std::optional<RaceRecord> last = readRecords(guiFolder(), records);
@@ -219,16 +242,74 @@ void GamePage::showScoreboard() {
         if (record.track != page_.trackName || record.vehicle != mode) {
             return;
         }
-        setSpriteText(formatWide(L"racer%d", n).c_str(), record.racer);
-        setSpriteText(formatWide(L"score%d", n).c_str(), formatWide(L"%02d", record.speed));
-        setSpriteText(formatWide(L"date%d", n).c_str(), record.date);
+        showRecordRow(L"", n, record);
         ++n;
     };
     show(*last);
     for (const RaceRecord& record : records) {
         show(record);
     }
+    if (last->track == page_.trackName && last->vehicle == mode) {
+        showRaceDetails(*last);
+    }
     playLooping(L"scoreboard");
+}
+
+void GamePage::showRaceDetails(const RaceRecord& lastRace) {
+    RaceLog log = readRaceLog(guiFolder(), page_.trackName);
+    // Only the details of this very race: the log's last race of the same mode and time.
+    const LastRun* run = log.last ? &*log.last : nullptr;
+    if (!run || run->mode != (page_.raceMode == 1 ? 1 : 0) ||
+        formatRaceTime(run->time) != formatRaceTime(lastRace.time)) {
+        return;
+    }
+    for (std::size_t k = 0; k < run->pictures.size() && k < RESULT_PICTURE_ROWS; ++k) {
+        setSpriteText(formatWide(L"picture%d", static_cast<int>(k)).c_str(),
+                      pictureRowText(run->pictures[k]));
+    }
+    for (std::size_t k = 0; k < run->splits.size() && k < RESULT_SPLIT_ROWS; ++k) {
+        const std::wstring label = k < run->checkpoints.size()
+                                       ? run->checkpoints[k]
+                                       : formatWide(L"%d", static_cast<int>(k + 1));
+        std::optional<float> best;
+        if (k < run->bestSplits.size()) {
+            best = run->bestSplits[k];
+        }
+        SplitText split = splitText(label, run->splits[k], best);
+        if (Sprite* sprite =
+                spriteOf(findNode(formatWide(L"split%d", static_cast<int>(k)).c_str()))) {
+            sprite->setText(split.text);
+            sprite->textColor = static_cast<int>(split.colour);
+        }
+    }
+}
+
+void GamePage::showBestTables() {
+    buildLists();
+    const int courses = static_cast<int>(trackNames_.size());
+    if (courses == 0) {
+        return;
+    }
+    boardCourse_ = std::clamp(boardCourse_, 0, courses - 1);
+    const std::wstring& course = trackNames_[static_cast<std::size_t>(boardCourse_)];
+    setSpriteText(L"course", course);
+    std::vector<RaceRecord> records;
+    readRecords(guiFolder(), records);
+    const wchar_t* prefixes[2] = {L"ww", L"ar"};
+    for (int mode = 0; mode < 2; ++mode) {
+        int row = 0;
+        for (const RaceRecord& record : records) {
+            if (record.track == course && record.vehicle == modeName(mode) &&
+                row < RECORDS_PER_GROUP) {
+                showRecordRow(prefixes[mode], row++, record);
+            }
+        }
+        for (; row < RECORDS_PER_GROUP; ++row) {
+            for (const wchar_t* column : {L"racer", L"score", L"time", L"date"}) {
+                setSpriteText(formatWide(L"%ls%ls%d", prefixes[mode], column, row).c_str(), L"");
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

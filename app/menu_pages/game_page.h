@@ -16,6 +16,12 @@ class ControlNode;
 class FadeTransition;
 class Group2D;
 class Texture;
+class WaveSound;
+struct RaceRecord;
+
+// Rows of the results page.
+inline constexpr std::size_t RESULT_PICTURE_ROWS = 12;
+inline constexpr std::size_t RESULT_SPLIT_ROWS = 10;
 
 // The identifier of the player-name field of the main menu.
 inline constexpr int NAME_FIELD_ID = 1000;
@@ -70,6 +76,11 @@ private:
     void setUpIntro();
     void setUpPlayingMenu();
     void showScoreboard();
+    void showRaceDetails(const RaceRecord& lastRace);
+    void showRecordRow(const std::wstring& prefix, int n, const RaceRecord& record);
+    void showBestTables();
+    void stepBoard(int delta);
+    void playClick();
     void showTrack(int k);
     void showVehicleModel(int k);
     void applyPaint(int k);
@@ -105,9 +116,11 @@ private:
     std::wstring playerName_;
     std::unique_ptr<FadeTransition> pageFade_;
     float slideClock_ = 0.0f;
-    Texture* slideTexture_ = nullptr; // "slide.jpg" of the intro
-    Texture* paintTexture_ = nullptr; // the paint on the preview kayak, from the texture cache
-    std::vector<int> promptV_;        // the prompt quad's own v coordinates (16.16)
+    Texture* slideTexture_ = nullptr;  // "slide.jpg" of the intro
+    Texture* paintTexture_ = nullptr;  // the paint on the preview kayak, from the texture cache
+    std::vector<int> promptV_;         // the prompt quad's own v coordinates (16.16)
+    int boardCourse_ = 0;              // the course the scores page shows
+    std::unique_ptr<WaveSound> click_; // every menu button's click, whatever the page
 };
 
 } // namespace qn

@@ -24,7 +24,33 @@ void GamePage::mouse(Window& window, unsigned message, unsigned buttonState, std
     if (Sprite* pressed = getPressedComponent()) {
         // A copy: the command may load a template, which destroys the sprite.
         std::wstring name = pressed->name;
+        playClick();
         runCommand(name);
+    }
+}
+
+void GamePage::playClick() {
+    if (!click_) {
+        click_ = std::make_unique<WaveSound>();
+        // A game without the click file stays silent rather than asking about it.
+        std::wstring path = guiFolder() + L"menu_click.wav";
+        if (std::FILE* probe = openResource(path, "rb")) {
+            closeResource(probe);
+            click_->loadWave(path);
+        }
+    }
+    if (click_->dataSize() > 0) {
+        click_->playOnce(this);
+    }
+}
+
+void GamePage::stepBoard(int delta) {
+    const int courses = static_cast<int>(trackNames_.size());
+    const int next = std::clamp(boardCourse_ + delta, 0, std::max(0, courses - 1));
+    if (next != boardCourse_) {
+        boardCourse_ = next;
+        showBestTables();
+        redraw(false, nullptr);
     }
 }
 
@@ -121,6 +147,28 @@ void GamePage::runCommand(const std::wstring& name) {
         takeEditedName();
     } else if (containsText(name, L"rdoSound")) {
         soundSwitch = getSelectedIndex(L"soundEffect") == 0;
+    } else if (containsText(name, L"cmdRaceAgain")) {
+        // The results of a race run it again as it was; without one, the race set-up.
+        setRunning(false);
+        getSoundBank().stopAll();
+        if (page_.raceAgain) {
+            std::wstring text = raceLaunchText(false);
+            getTextureCache().clear();
+            getSoundBank().clear();
+            relaunch(owner_.handle(), text);
+        } else {
+            fadeOut();
+            loadPage(L"MainMenu.properties");
+        }
+    } else if (containsText(name, L"cmdScores")) {
+        showNameField(false);
+        setRunning(false);
+        getSoundBank().stopAll();
+        boardCourse_ = 0;
+        loadPage(L"scores.properties");
+        redraw(false, nullptr);
+    } else if (containsText(name, L"cmdPrevBoard") || containsText(name, L"cmdNextBoard")) {
+        stepBoard(containsText(name, L"cmdPrevBoard") ? -1 : 1);
     } else if (containsText(name, L"cmdRace")) {
         std::wstring text = raceLaunchText(containsText(name, L"cmdExercise"));
         setRunning(false);

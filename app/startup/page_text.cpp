@@ -46,10 +46,12 @@ public:
         return true;
     }
 
-    bool readWord(std::wstring& out) {
+    // Up to the next blank, or to stop when it is given.
+    bool readWord(std::wstring& out, wchar_t stop = L'\0') {
         skipSpace();
         std::size_t i = at_;
-        while (i < text_.size() && !std::iswspace(static_cast<wint_t>(text_[i]))) {
+        while (i < text_.size() && !std::iswspace(static_cast<wint_t>(text_[i])) &&
+               (stop == L'\0' || text_[i] != stop)) {
             ++i;
         }
         if (i == at_) {
@@ -103,11 +105,30 @@ void readRaceFields(std::wstring_view fields, PageText& page) {
     }
 }
 
-// "%f,%d,%s"
+// "%f,%d,%s", optionally followed by the race to run again: "/%d,%d,%d,%d,%s" (kayak, course,
+// music, paddler, name).
 void readScoreboardFields(std::wstring_view fields, PageText& page) {
     FieldScanner scan(fields);
-    (void)(scan.readFloat(page.frameRate) && scan.literal(L',') && scan.readInt(page.raceMode) &&
-           scan.literal(L',') && scan.readWord(page.trackName));
+    if (!(scan.readFloat(page.frameRate) && scan.literal(L',') && scan.readInt(page.raceMode) &&
+          scan.literal(L',') && scan.readWord(page.trackName, L'/') && scan.literal(L'/'))) {
+        return;
+    }
+    int numbers[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+        if ((k > 0 && !scan.literal(L',')) || !scan.readInt(numbers[k])) {
+            return;
+        }
+    }
+    std::wstring name;
+    if (!scan.literal(L',') || !scan.readWord(name)) {
+        return;
+    }
+    page.vehicleIndex = numbers[0];
+    page.trackIndex = numbers[1];
+    page.musicOn = numbers[2] != 0;
+    page.playerSex = numbers[3] != 0;
+    page.playerName = cleanPlayerName(name);
+    page.raceAgain = true;
 }
 
 } // namespace
@@ -163,6 +184,15 @@ std::wstring buildScoreboardText(float frameRate, int raceMode, std::wstring_vie
     const std::wstring name(trackName);
     return formatWide(L"ARG:scoreboard/%5.2f,%d,%ls", static_cast<double>(frameRate), raceMode,
                       name.c_str());
+}
+
+std::wstring buildResultsText(float frameRate, int raceMode, std::wstring_view trackName,
+                              int vehicleIndex, int trackIndex, bool musicOn, bool playerSex,
+                              std::wstring_view playerName) {
+    const std::wstring name(playerName);
+    return buildScoreboardText(frameRate, raceMode, trackName) +
+           formatWide(L"/%d,%d,%d,%d,%ls", vehicleIndex, trackIndex, musicOn ? 1 : 0,
+                      playerSex ? 1 : 0, name.c_str());
 }
 
 } // namespace qn

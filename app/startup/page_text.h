@@ -38,9 +38,11 @@ struct PageText {
     bool playerSex = false;
     std::wstring playerName; // cleaned like the name field does
 
-    // Scoreboard: fields "%f,%d,%s".
+    // Scoreboard: fields "%f,%d,%s", then "/%d,%d,%d,%d,%s" for the race to run again (kayak,
+    // course, music, paddler and name above, raceMode for the mode).
     float frameRate = 0.0f; // -1 when none was measured
     std::wstring trackName;
+    bool raceAgain = false; // the race fields above name the race just run
 };
 
 // Everything after the first "ARG:", or none.
@@ -59,5 +61,10 @@ std::wstring buildRaceLaunchText(bool exerciseRun, int raceMode, int vehicleInde
                                  bool musicOn, bool playerSex, std::wstring_view playerName);
 // "ARG:scoreboard/%5.2f,%d,%s".
 std::wstring buildScoreboardText(float frameRate, int raceMode, std::wstring_view trackName);
+// The scoreboard text of a race's results, which can run the same race again:
+// "ARG:scoreboard/%5.2f,%d,%s/%d,%d,%d,%d,%s" (then kayak, course, music, paddler, name).
+std::wstring buildResultsText(float frameRate, int raceMode, std::wstring_view trackName,
+                              int vehicleIndex, int trackIndex, bool musicOn, bool playerSex,
+                              std::wstring_view playerName);
 
 } // namespace qn

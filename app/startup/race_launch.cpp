@@ -2,17 +2,37 @@
 #include "app/startup/race_launch.h"
 
 #include "app/menu_pages/game_page.h"
+#include "app/records/race_log.h"
 #include "app/records/race_record.h"
 #include "app/startup/app_window.h"
 #include "app/startup/page_text.h"
 #include "app/startup/relaunch.h"
 #include "engine/canvas/fade_transition.h"
 #include "engine/scene/node.h"
+#include "platform/properties/properties.h"
 #include "platform/system/system.h"
 #include "race/canvas/game_canvas.h"
 #include "race/kayak/racer.h"
 
 namespace qn {
+
+namespace {
+
+// The course's best run in this mode: its splits to race against, and its ghost unless the
+// settings turn it off.
+void raceAgainstBest(const AppWindow& app, GameCanvas& race, const std::wstring& course) {
+    RaceLog log = readRaceLog(app.guiFolder(), course);
+    std::optional<BestRun>& best = log.best[app.raceMode() == 1 ? 1 : 0];
+    if (!best) {
+        return;
+    }
+    Properties settings;
+    settings.load(app.guiFolder(), L"gsetting.properties");
+    const bool ghostOn = settings.getInt(L"chkGhost", L"status", 1) != 0;
+    race.setBestRun(ghostOn ? std::move(best->ghost) : GhostPath{}, std::move(best->splits));
+}
+
+} // namespace
 
 void launchRace(AppWindow& app, GamePage& page) {
     app.setExerciseRun(page.pageText().exerciseRun);
@@ -27,6 +47,11 @@ void launchRace(AppWindow& app, GamePage& page) {
     GameCanvas& race = *app.race;
     app.addChild(race, app.contentOriginX, app.contentOriginY, 16, 16);
     const auto& vehicles = page.vehicleNames();
+    const auto& tracks = page.trackNames();
+    const int trackIndex = page.trackIndex();
+    if (!app.exerciseRun() && trackIndex >= 0 && trackIndex < static_cast<int>(tracks.size())) {
+        raceAgainstBest(app, race, tracks[static_cast<std::size_t>(trackIndex)]);
+    }
     RaceSetUpResult result = race.setUp(vehicles, page.trackNames(), page.vehicleIndex(),
                                         static_cast<int>(vehicles.size()), page.trackIndex(),
                                         page.playerName(), app.playerSex);
@@ -51,7 +76,11 @@ std::wstring recordRaceEnd(const RaceOutcome& outcome, const std::wstring& guiFo
     record.time = outcome.raceSeconds;
     record.speed = outcome.raceScore;
     addRecord(guiFolder, std::move(record));
-    return buildScoreboardText(outcome.averageFrameRate, outcome.raceMode, outcome.trackName);
+    logFinishedRun(guiFolder, outcome.trackName, outcome.raceMode, outcome.raceSeconds,
+                   outcome.raceScore, outcome.run);
+    return buildResultsText(outcome.averageFrameRate, outcome.raceMode, outcome.trackName,
+                            outcome.vehicleIndex, outcome.trackIndex, outcome.musicOn,
+                            outcome.playerSex, outcome.playerName);
 }
 
 void endRace(AppWindow& app, const std::wstring& racerName, int endKind) {
@@ -72,7 +101,15 @@ void endRace(AppWindow& app, const std::wstring& racerName, int endKind) {
         outcome.trackName = race->courseName;
         outcome.playerName = race->playerName;
         outcome.averageFrameRate = race->averageFrameRate();
+        outcome.run = race->runSheet();
     }
+    if (app.page) {
+        const PageText& launched = app.page->pageText();
+        outcome.vehicleIndex = launched.vehicleIndex;
+        outcome.trackIndex = launched.trackIndex;
+    }
+    outcome.musicOn = app.musicOn;
+    outcome.playerSex = app.playerSex;
     outcome.raceMode = app.raceMode();
     outcome.raceSeconds = app.raceSeconds();
     outcome.raceScore = app.raceScore();

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "race/results/run_sheet.h"
+
 namespace qn {
 
 class AppWindow;
@@ -28,11 +30,18 @@ struct RaceOutcome {
     int raceScore = 0;
     float averageFrameRate = -1.0f;
     int year = 0, month = 0, day = 0; // today
+    // The race as launched, so that the results can run it again.
+    int vehicleIndex = 0;
+    int trackIndex = 0;
+    bool musicOn = false;
+    bool playerSex = false;
+    RunSheet run; // splits, pictures and path
 };
 
-// Adds the record of a finished race to the score file in guiFolder and gives the page text
-// that follows: the scoreboard of the race's track and mode, or the main menu for an exercise
-// run or a race the player left (which write nothing).
+// Adds the record of a finished race to the score file in guiFolder and its splits, pictures
+// and (when it is the mode's fastest) path to the course's race log, and gives the page text
+// that follows: the results of the race's track and mode, which can run the race again, or
+// the main menu for an exercise run or a race the player left (which write nothing).
 std::wstring recordRaceEnd(const RaceOutcome& outcome, const std::wstring& guiFolder);
 
 } // namespace qn

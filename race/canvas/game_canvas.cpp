@@ -265,6 +265,7 @@ RaceSetUpResult GameCanvas::setUpRace(const std::vector<std::wstring>& vehicleNa
     if (racer) {
         racer->seat();
     }
+    startResults(isMan);
 
     // 18 - 20. The camera under the head-up display, behind the kayak.
     if (mainScene) {
@@ -390,6 +391,7 @@ void GameCanvas::onDestroy() {
     if (running) {
         // The kayak and the river's objects go before the scenes that hold their nodes.
         riverMap.reset();
+        ghostRacer.reset();
         racer.reset();
         track.reset();
         consoleContext.reset();

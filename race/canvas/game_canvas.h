@@ -9,6 +9,10 @@
 #include "engine/canvas/canvas.h"
 #include "platform/draw/drawing_context.h"
 #include "race/hud/env_sound_mute.h"
+#include "race/results/checkpoint_splits.h"
+#include "race/results/ghost_kayak.h"
+#include "race/results/race_cues.h"
+#include "race/results/run_sheet.h"
 #include "race/track/river_track.h"
 #include "render3d/math/vector3d.h"
 
@@ -30,6 +34,8 @@ constexpr int CAMERA_CHASE = 0;
 constexpr int CAMERA_AIM = 1;
 
 constexpr float RACE_TURN_ACCELERATION = 0.5f;
+// How long the finish stays on screen before the results.
+constexpr float FINISH_HOLD_SECONDS = 2.0f;
 
 // Why setUp stopped before the race could run.
 enum class RaceSetUpResult { Ready, BadVehicleIndex, BadCourseIndex, BadCourse };
@@ -109,6 +115,17 @@ public:
     float averageFrameRate() const;
     void drawFrameRate();
 
+    // --- What the race keeps of itself
+    // The best run to race against (its ghost is shown when the path is not empty); before setUp.
+    void setBestRun(GhostPath ghostPath, std::vector<float> splits);
+    // Splits, pictures and the path of this race so far.
+    RunSheet runSheet() const;
+    // Every frame the race runs: ghost, recording, checkpoints, finish and the kayak's sounds.
+    void resultsStep(float dt);
+    // The finish has been held on screen long enough for the results.
+    bool finishShown() const;
+    void notePicture();
+
     RaceHost& host;
     std::wstring resourcesFolder;
     std::wstring courseName, vehicleName, playerName;
@@ -175,12 +192,25 @@ public:
 
     EnvSoundMute envSound;
 
+    CheckpointSplits checkpoints;
+    std::vector<float> bestSplits;
+    RaceCues cues;
+    GhostRecorder recorder;
+    std::vector<PictureRow> pictures;
+    GhostKayak ghost;
+    std::unique_ptr<Racer> ghostRacer;
+    float finishHold = -1.0f; // seconds since the finish, -1 before it
+    bool raceEnded = false;   // the application has been told
+
 private:
     RaceSetUpResult setUpRace(const std::vector<std::wstring>& vehicleNames,
                               const std::vector<std::wstring>& courseNames, int vehicleIndex,
                               int courseIndex, const std::wstring& player, bool isMan);
     void createTextSprites();
     void createKayak(bool isMan);
+    void startResults(bool isMan);
+    void createGhost(bool isMan);
+    void playEffect(const wchar_t* entryName);
     void closeServices();
     void setCameraButton(Texture* picture, Texture* mask);
     void keepChaseDistance(Vector3D& eye) const;

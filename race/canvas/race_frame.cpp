@@ -92,6 +92,10 @@ void GameCanvas::afterDraw(float dt) {
         }
         drawFrameRate();
         fadePrompt(dt);
+        resultsStep(dt);
+    }
+    if (finishShown()) {
+        endRace(host.exerciseRun() ? RACE_END_EXERCISE : RACE_END_FINISHED);
     }
 }
 
@@ -120,9 +124,6 @@ void GameCanvas::onFrameRate(float periodSeconds) {
         txtWrongway->visible = wrongWay;
     }
     sighting();
-    if (!timerRunning) {
-        endRace(host.exerciseRun() ? RACE_END_EXERCISE : RACE_END_FINISHED);
-    }
 }
 
 void GameCanvas::drawFrameRate() {
@@ -146,6 +147,11 @@ float GameCanvas::averageFrameRate() const {
 }
 
 void GameCanvas::endRace(int endKind) {
+    // Once: the race end redraws the screen, which runs a frame of this race again.
+    if (raceEnded) {
+        return;
+    }
+    raceEnded = true;
     host.raceEnd(playerName, endKind);
 }
 

@@ -151,6 +151,7 @@ void GameCanvas::takePicture() {
             frameBitmap->height - 2 * PICTURE_BORDER, ROP_SRCCOPY);
     }
     picturesTaken += 1;
+    notePicture();
     host.setRaceScore(host.raceScore() + picturePoints);
     frozen = false;
     if (btnExitRacing) {

@@ -2,6 +2,7 @@
 // read from and written back to the main menu template, the list commands, the name field and
 // the scoreboard display.
 #include "app/menu_pages/game_page.h"
+#include "app/records/race_log.h"
 #include "app/records/race_record.h"
 #include "app/startup/app_window.h"
 #include "engine/gui/control_node.h"
@@ -10,6 +11,7 @@
 #include "engine/texture/texture.h"
 #include "platform/host/host.h"
 #include "platform/window/window.h"
+#include "race/results/split_text.h"
 #include "tests/platform/test_host_options.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,24 @@ date0=type:Sprite, container:scoreboardScene, x:0, y:140, width:100, height:16
 racer1=type:Sprite, container:scoreboardScene, x:0, y:160, width:100, height:16
 score1=type:Sprite, container:scoreboardScene, x:0, y:180, width:100, height:16
 date1=type:Sprite, container:scoreboardScene, x:0, y:200, width:100, height:16
+time-1=type:Sprite, container:scoreboardScene, x:100, y:40, width:100, height:16
+time0=type:Sprite, container:scoreboardScene, x:100, y:100, width:100, height:16
+picture0=type:Sprite, container:scoreboardScene, x:100, y:0, width:100, height:9
+picture1=type:Sprite, container:scoreboardScene, x:100, y:9, width:100, height:9
+picture2=type:Sprite, container:scoreboardScene, x:100, y:18, width:100, height:9
+picture3=type:Sprite, container:scoreboardScene, x:100, y:27, width:100, height:9
+split0=type:Sprite, container:scoreboardScene, x:100, y:200, width:100, height:9
+split1=type:Sprite, container:scoreboardScene, x:100, y:209, width:100, height:9
+split2=type:Sprite, container:scoreboardScene, x:100, y:218, width:100, height:9
+)";
+
+constexpr const char* SCORES = R"(scoresScene=type:SceneSprite
+course=type:Sprite, container:scoresScene, x:0, y:0, width:100, height:16
+wwracer0=type:Sprite, container:scoresScene, x:0, y:20, width:100, height:16
+wwtime0=type:Sprite, container:scoresScene, x:100, y:20, width:100, height:16
+wwracer1=type:Sprite, container:scoresScene, x:0, y:40, width:100, height:16
+arracer0=type:Sprite, container:scoresScene, x:0, y:60, width:100, height:16
+arscore0=type:Sprite, container:scoresScene, x:100, y:60, width:100, height:16
 )";
 
 class MenuPage : public ::testing::Test {
@@ -72,6 +92,7 @@ protected:
         setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
         write("GUI/MainMenu.properties", MAIN_MENU);
         write("GUI/scoreboard.properties", SCOREBOARD);
+        write("GUI/scores.properties", SCORES);
         write("GUI/intro.properties", "sceneIntro=type:SceneSprite\n");
         for (const char* track : {"Glacier", "Canyon", "Forest", "Delta"}) {
             write(std::string("scenes/") + track + ".properties", "x=1\n");
@@ -120,6 +141,26 @@ protected:
     }
 
     Window* nameField() { return page_->findChild(NAME_FIELD_ID); }
+
+    std::wstring guiFolder() const {
+        std::string folder = (root_ / "resources" / "GUI").string() + "/";
+        return std::wstring(folder.begin(), folder.end());
+    }
+    static RaceRecord record(const wchar_t* track, const wchar_t* racer, const wchar_t* mode,
+                             int speed, float time = 61.5f) {
+        RaceRecord r;
+        r.track = track;
+        r.racer = racer;
+        r.vehicle = mode;
+        r.date = L"2026/12/18";
+        r.time = time;
+        r.speed = speed;
+        return r;
+    }
+    int textColour(const wchar_t* node) {
+        auto* sprite = static_cast<Sprite*>(page_->findNode(node));
+        return sprite ? sprite->textColor : -1;
+    }
 
     fs::path root_;
     std::unique_ptr<AppWindow> app_;
@@ -281,6 +322,73 @@ TEST_F(MenuPage, ScoreboardWithoutFrameRateLeavesItsLineEmpty) {
     open(L"scoreboard/-1.00,0,Canyon");
     EXPECT_EQ(text(L"racer-1"), L"Bo");
     EXPECT_EQ(text(L"txtFPS"), L"");
+}
+
+TEST_F(MenuPage, ResultsShowTimePicturesAndSplitsAgainstTheBest) {
+    const std::wstring gui = guiFolder();
+    RunSheet best;
+    best.splits = {40.0f, 80.0f};
+    ASSERT_TRUE(logFinishedRun(gui, L"Canyon", 1, 100.0f, 10, best));
+    ASSERT_TRUE(addRecord(gui, record(L"Canyon", L"Bo", L"Arcade", 10, 100.0f)));
+    RunSheet race;
+    race.splits = {38.5f, 81.0f, 95.0f};
+    race.checkpoints = {L"km 0.6", L"km 1.2", L"km 1.8"};
+    race.pictures = {
+        {L"Eagle", 250, 0.8f, 200}, {L"Otter", 100, 0.5f, 50}, {L"Heron", 100, 1.0f, 100}};
+    ASSERT_TRUE(logFinishedRun(gui, L"Canyon", 1, 83.25f, 350, race));
+    ASSERT_TRUE(addRecord(gui, record(L"Canyon", L"Ann", L"Arcade", 350, 83.25f)));
+
+    open(buildResultsText(-1.0f, 1, L"Canyon", 1, 2, true, true, L"Ann").substr(4));
+    EXPECT_EQ(text(L"racer-1"), L"Ann");
+    EXPECT_EQ(text(L"score-1"), L"350");
+    EXPECT_EQ(text(L"time-1"), L"01:23.3");
+    EXPECT_EQ(text(L"racer0"), L"Ann"); // ranked by points, with its time beside them
+    EXPECT_EQ(text(L"time0"), L"01:23.3");
+    EXPECT_EQ(text(L"picture0"), L"Eagle 250 80% 200");
+    EXPECT_EQ(text(L"picture1"), L"Otter 100 50% 50");
+    EXPECT_EQ(text(L"picture2"), L"Heron 100 100% 100");
+    EXPECT_EQ(text(L"picture3"), L"");
+    EXPECT_EQ(text(L"split0"), L"km 0.6  00:38.5  -1.5");
+    EXPECT_EQ(textColour(L"split0"), static_cast<int>(SPLIT_FASTER_COLOUR));
+    EXPECT_EQ(text(L"split1"), L"km 1.2  01:21.0  +1.0");
+    EXPECT_EQ(textColour(L"split1"), static_cast<int>(SPLIT_SLOWER_COLOUR));
+    EXPECT_EQ(text(L"split2"), L"km 1.8  01:35.0"); // the best run had no third checkpoint
+}
+
+TEST_F(MenuPage, RaceAgainRunsTheSameRaceInItsMode) {
+    GamePage& page = open(buildResultsText(7.5f, 1, L"Canyon", 1, 2, true, true, L"Ann").substr(4));
+    EXPECT_EQ(app_->raceMode(), 1); // an Arcade race stays one
+    EXPECT_TRUE(page.pageText().raceAgain);
+    EXPECT_EQ(page.raceLaunchText(false), L"ARG:goNow/1,1,2,1,1,Ann");
+    // A scoreboard text without the race (an older one): the race set-up instead.
+    page_.reset();
+    app_.reset();
+    GamePage& old = open(L"scoreboard/-1.00,1,Canyon");
+    EXPECT_EQ(app_->raceMode(), 1);
+    old.runCommand(L"cmdRaceAgain");
+    EXPECT_EQ(old.getTemplateName(), L"MainMenu.properties");
+}
+
+TEST_F(MenuPage, ScoresPageShowsEachCoursesBestInBothModes) {
+    const std::wstring gui = guiFolder();
+    ASSERT_TRUE(addRecord(gui, record(L"Canyon", L"Bo", L"Whitewater", 300, 75.0f)));
+    ASSERT_TRUE(addRecord(gui, record(L"Canyon", L"Di", L"Arcade", 800)));
+    ASSERT_TRUE(addRecord(gui, record(L"Delta", L"Cy", L"Whitewater", 900)));
+    GamePage& page = open(L"intro");
+    page.runCommand(L"cmdScores");
+    EXPECT_EQ(page.getTemplateName(), L"scores.properties");
+    EXPECT_EQ(text(L"course"), L"Canyon");
+    EXPECT_EQ(text(L"wwracer0"), L"Bo");
+    EXPECT_EQ(text(L"wwtime0"), L"01:15.0");
+    EXPECT_EQ(text(L"wwracer1"), L"");
+    EXPECT_EQ(text(L"arracer0"), L"Di");
+    EXPECT_EQ(text(L"arscore0"), L"800");
+    page.runCommand(L"cmdPrevBoard"); // the first course: stays
+    EXPECT_EQ(text(L"course"), L"Canyon");
+    page.runCommand(L"cmdNextBoard");
+    EXPECT_EQ(text(L"course"), L"Delta");
+    EXPECT_EQ(text(L"wwracer0"), L"Cy");
+    EXPECT_EQ(text(L"arracer0"), L"");
 }
 
 TEST_F(MenuPage, IntroSlidesKeepTheirRowsInThePowerOfTwoTexture) {

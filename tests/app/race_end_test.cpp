@@ -42,6 +42,9 @@ protected:
         o.year = 2026;
         o.month = 12;
         o.day = 3;
+        o.vehicleIndex = 2;
+        o.trackIndex = 1;
+        o.musicOn = true;
         return o;
     }
     bool scoreFileExists() const { return fs::exists(folder_ / "racescore.properties"); }
@@ -51,7 +54,9 @@ protected:
 };
 
 TEST_F(RaceEnd, FinishedRaceIsRecordedAndShowsTheScoreboard) {
-    EXPECT_EQ(recordRaceEnd(outcome(RACE_END_FINISHED), gui_), L"ARG:scoreboard/12.50,1,Canyon");
+    // The results carry the race as launched, so that RACE AGAIN runs it once more.
+    EXPECT_EQ(recordRaceEnd(outcome(RACE_END_FINISHED), gui_),
+              L"ARG:scoreboard/12.50,1,Canyon/2,1,1,0,Ann_Lee");
     std::vector<RaceRecord> records;
     std::optional<RaceRecord> last = readRecords(gui_, records);
     ASSERT_TRUE(last);
@@ -68,13 +73,14 @@ TEST_F(RaceEnd, WithoutMeasuredFrameRateTheScoreboardGetsMinusOne) {
     RaceOutcome o = outcome(RACE_END_FINISHED);
     o.averageFrameRate = -1.0f;
     o.raceMode = 0;
-    EXPECT_EQ(recordRaceEnd(o, gui_), L"ARG:scoreboard/-1.00,0,Canyon");
+    EXPECT_EQ(recordRaceEnd(o, gui_), L"ARG:scoreboard/-1.00,0,Canyon/2,1,1,0,Ann_Lee");
 }
 
 TEST_F(RaceEnd, ExerciseRunsAndLeftRacesWriteNothing) {
     for (int kind : {RACE_END_EXERCISE, RACE_END_ABORTED}) {
         EXPECT_EQ(recordRaceEnd(outcome(kind), gui_), L"ARG:MainMenu") << kind;
         EXPECT_FALSE(scoreFileExists()) << kind;
+        EXPECT_FALSE(fs::exists(folder_ / "racelog_Canyon.properties")) << kind;
     }
 }
 

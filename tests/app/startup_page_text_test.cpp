@@ -134,6 +134,22 @@ TEST(PageTextTest, BuiltTextsReadBack) {
     const PageText board = pageTextFromCommandLine(buildScoreboardText(7.256f, 1, L"Rapids"));
     EXPECT_NEAR(board.frameRate, 7.26f, 1e-5f);
     EXPECT_EQ(board.trackName, L"Rapids");
+    EXPECT_FALSE(board.raceAgain);
+
+    const std::wstring results = buildResultsText(-1.0f, 1, L"Rapids", 3, 2, false, true, L"Ann");
+    EXPECT_EQ(results, L"ARG:scoreboard/-1.00,1,Rapids/3,2,0,1,Ann");
+    const PageText again = pageTextFromCommandLine(results);
+    EXPECT_EQ(again.kind, PageKind::Scoreboard);
+    EXPECT_EQ(again.trackName, L"Rapids");
+    EXPECT_EQ(again.raceMode, 1);
+    EXPECT_TRUE(again.raceAgain);
+    EXPECT_EQ(again.vehicleIndex, 3);
+    EXPECT_EQ(again.trackIndex, 2);
+    EXPECT_FALSE(again.musicOn);
+    EXPECT_TRUE(again.playerSex);
+    EXPECT_EQ(again.playerName, L"Ann");
+    // A race part cut short is no race to run again.
+    EXPECT_FALSE(pageTextFromCommandLine(L"ARG:scoreboard/-1.00,1,Rapids/3,2,0").raceAgain);
 }
 
 } // namespace

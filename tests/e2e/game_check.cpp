@@ -12,6 +12,7 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -280,6 +281,25 @@ std::vector<std::string> recentDates() {
     return dates;
 }
 
+// The number after the first key in text (0 without it).
+double numberAfter(const std::string& text, const std::string& key) {
+    size_t at = text.find(key);
+    return at == std::string::npos ? 0.0 : std::atof(text.c_str() + at + key.size());
+}
+
+// A race time as the results show it: mm:ss.s.
+std::string clockText(double seconds) {
+    const long tenths = std::lround(seconds * 10.0);
+    char clock[64];
+    std::snprintf(clock, sizeof clock, "%02ld:%02ld.%ld", tenths / 600, tenths % 600 / 10,
+                  tenths % 10);
+    return clock;
+}
+
+std::wstring wide(const std::string& text) {
+    return std::wstring(text.begin(), text.end());
+}
+
 void checkScoreboard() {
     Capture board;
     if (!loadCapture("scoreboard", board)) {
@@ -293,14 +313,20 @@ void checkScoreboard() {
     std::string day = at == std::string::npos ? "" : scores.substr(at + 5, 10);
     std::vector<std::string> recent = recentDates();
     expect(day == recent[0] || day == recent[1], "the score file holds the race's date");
-    expectText(board, "scoreboard", {{14, 38, 212, 16}, 13, 700, ALIGN_CENTER, 0xFFE096, true},
+    expectText(board, "scoreboard", {{14, 35, 212, 14}, 11, 700, ALIGN_CENTER, 0xFFE096, true},
                L"Forest", L"Canyon");
-    expectText(board, "scoreboard", {{16, 76, 106, 16}, 12, 700, ALIGN_LEFT, 0xFFFFFF, false},
+    expectText(board, "scoreboard", {{14, 64, 74, 14}, 11, 700, ALIGN_LEFT, 0xFFFFFF, false},
                L"Ann_Lee", L"PADDLER");
-    expectText(board, "scoreboard", {{172, 76, 60, 16}, 11, 400, ALIGN_LEFT, 0xDCECEE, false},
+    expectText(board, "scoreboard", {{182, 64, 50, 14}, 11, 400, ALIGN_LEFT, 0xDCECEE, false},
                std::wstring(day.begin(), day.end()), L"1999/01/01");
+    // The race's time as mm:ss.s beside its points.
+    const double seconds = numberAfter(scores, "time:");
+    const std::string shownTime = clockText(seconds);
+    expect(seconds > 0.0, "the score file holds the race's time");
+    expectText(board, "scoreboard", {{136, 64, 44, 14}, 11, 700, ALIGN_LEFT, 0xFFFFFF, false},
+               std::wstring(shownTime.begin(), shownTime.end()), L"TIME");
     // The best of the course is the race just run.
-    expectText(board, "scoreboard", {{16, 128, 106, 16}, 12, 400, ALIGN_LEFT, 0xFFFFFF, false},
+    expectText(board, "scoreboard", {{14, 226, 74, 12}, 11, 700, ALIGN_LEFT, 0xFFFFFF, false},
                L"Ann_Lee", L"PADDLER");
 }
 
@@ -359,6 +385,47 @@ void checkLarge() {
                L"Canyon", L"Forest");
 }
 
+// A race at 480 x 640 to the finish and RACE AGAIN: the course's race log holds every
+// checkpoint's split and the run's path; the results (at twice the template's size) show the
+// race's time and its first split. (The captures ghost_start and ghost_ahead show the second
+// race with the ghost on the river.)
+void checkGhost() {
+    const std::string log = readFile(resources / "GUI" / "racelog_Forest.properties");
+    const size_t last = log.find("last=mode:Whitewater");
+    expect(last != std::string::npos, "the race log holds the race");
+    const size_t splitsAt = log.find("splits:", last);
+    const size_t splitsEnd = log.find(",", splitsAt);
+    const std::string splits =
+        splitsAt == std::string::npos ? "" : log.substr(splitsAt + 7, splitsEnd - splitsAt - 7);
+    int count = splits.empty() ? 0 : 1;
+    for (char c : splits) {
+        count += c == ';' ? 1 : 0;
+    }
+    expect(count == 10, "every checkpoint has its split (" + std::to_string(count) + ")");
+    const double seconds = numberAfter(log, "last=mode:Whitewater, time:");
+    const size_t best = log.find("\nWhitewater=time:");
+    const double kept = best == std::string::npos ? 0.0 : numberAfter(log.substr(best), "poses:");
+    expect(seconds > 0.0 && kept >= seconds * 10.0 - 1.0 && kept <= seconds * 10.0 + 2.0,
+           "the best run keeps ten poses a second (" + std::to_string(kept) + " for " +
+               std::to_string(seconds) + " s)");
+    expect(contains(log, "Whitewater.ghost0="), "the ghost's poses are in the race log");
+
+    Capture results;
+    if (!loadCapture("results", results)) {
+        return;
+    }
+    expectText(results, "results", {{272, 128, 88, 28}, 22, 700, ALIGN_LEFT, 0xFFFFFF, false},
+               wide(clockText(seconds)), L"TIME");
+    const double first =
+        numberAfter(log.substr(splitsAt == std::string::npos ? 0 : splitsAt), "splits:");
+    const size_t labelAt = log.find("checkpoints:", last);
+    const std::string label = labelAt == std::string::npos
+                                  ? ""
+                                  : log.substr(labelAt + 12, log.find(';', labelAt) - labelAt - 12);
+    expectText(results, "results", {{28, 322, 212, 20}, 16, 700, ALIGN_LEFT, 0xFFFFFF, false},
+               wide(label + "  " + clockText(first)), L"PICTURES");
+}
+
 void checkFiles(const fs::path& cache) {
     std::string menu = readFile(resources / "GUI" / "MainMenu.properties");
     expect(contains(menu, "QN_sceneSelected=1"), "the main menu keeps the course");
@@ -400,6 +467,8 @@ int main(int argc, char** argv) {
             checkLarge();
         } else if (group == "norecord") {
             checkNoRecord();
+        } else if (group == "ghost") {
+            checkGhost();
         } else if (group == "files") {
             checkFiles(cache);
         } else {

@@ -47,3 +47,17 @@ add_test(NAME e2e_race_photo_16ms_record
     ${QN_E2E_OUT}/race_photo_16ms/data/resources/GUI/racescore.properties)
 set_tests_properties(e2e_race_photo_16ms_record PROPERTIES LABELS e2e
   FIXTURES_REQUIRED race_photo_16ms_run)
+# A race at 480 x 640 held on the up key to the finish, its results, and RACE AGAIN: the same
+# race once more, against the ghost of the first run (captures results, ghost_start and
+# ghost_ahead; the ghost check finds the ghost the first run left beside the score file).
+qn_e2e_game(race_ghost
+  SCRIPT ${QN_E2E_DIR}/scripts/race_ghost.script
+  ARGS --screen 480x640 --fixed-step 40 --seed 1 ARG:goNow/0,0,1,1,0,Ann_Lee
+  PAGES ARG:goNow/ ARG:scoreboard/
+  CHECKS ghost)
+set_tests_properties(e2e_race_ghost PROPERTIES FIXTURES_SETUP race_ghost_run)
+# RACE AGAIN started the very race that was run.
+add_test(NAME e2e_race_ghost_again
+  COMMAND grep -q "instance 3 start: ARG:goNow/0,0,1,1,0,Ann_Lee$"
+    ${QN_E2E_OUT}/race_ghost/captures/script.log)
+set_tests_properties(e2e_race_ghost_again PROPERTIES LABELS e2e FIXTURES_REQUIRED race_ghost_run)

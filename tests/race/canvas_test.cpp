@@ -18,6 +18,7 @@
 #include "race/canvas/race_host.h"
 #include "race/hud/console_line.h"
 #include "race/kayak/racer.h"
+#include "render3d/model/material3d.h"
 #include "tests/race/race_canvas_fixture.h"
 #include "tools/course_content/course_content.h"
 #include "tools/writers/wav_writer.h"
@@ -155,7 +156,7 @@ TEST_F(RaceCanvasTest, UpKeyPaddlesAndTheClockRuns) {
     EXPECT_GT(race_->racer->body.speed, 7.0f);
 }
 
-TEST_F(RaceCanvasTest, FinishStopsTheClockAndEndsAtTheNextRateCall) {
+TEST_F(RaceCanvasTest, FinishStopsTheClockAndIsHeldTwoSecondsBeforeTheEnd) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     GameCanvas& r = *race_;
     r.racer->place(r.track->markers[MARKER_COUNT - 1] - 1, 8.0f);
@@ -175,7 +176,9 @@ TEST_F(RaceCanvasTest, FinishStopsTheClockAndEndsAtTheNextRateCall) {
     ASSERT_EQ(host_.ends, (std::vector<int>{RACE_END_FINISHED}));
     EXPECT_EQ(host_.endName, L"Paddler");
     EXPECT_FLOAT_EQ(host_.seconds, stopped);
-    EXPECT_LE(after, 17); // 2 s of 125 ms frames, one more for the measurement
+    // The finish is held 2 s (16 frames of 125 ms) before the results.
+    EXPECT_GE(after, 16);
+    EXPECT_LE(after, 17);
 }
 
 TEST_F(RaceCanvasTest, ExerciseRunSteersItselfIgnoresKeysAndEndsWithTwo) {
@@ -358,6 +361,50 @@ TEST_F(RaceCanvasTest, StartPromptNamesTheCourseAndItsAnimals) {
     r.showPrompt((L"Testriver: " + std::to_wstring(animals - 1) + L" animals to find").c_str(),
                  HUD_WHITE);
     EXPECT_NE(shown(), atStart);
+}
+
+TEST_F(RaceCanvasTest, WithoutABestRunThereIsNoGhost) {
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    EXPECT_EQ(race_->ghostRacer, nullptr);
+    EXPECT_EQ(race_->mainScene->findNode(L"ghostvehicle"), nullptr);
+}
+
+TEST_F(RaceCanvasTest, GhostFollowsTheBestRunAndTheRaceIsRecorded) {
+    // A best run that went straight down the middle at 5 units a second, 2 s ahead of the
+    // checkpoints' clock of this race.
+    for (int k = 0; k < 200; ++k) {
+        bestGhost_.poses.push_back({0.0f, 0.5f, -1000.0f + 0.5f * static_cast<float>(k), 0.0f});
+    }
+    bestSplits_ = {1.0f};
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    GameCanvas& r = *race_;
+    ASSERT_NE(r.ghostRacer, nullptr);
+    ASSERT_NE(r.ghostRacer->node, nullptr);
+    EXPECT_TRUE(r.ghostRacer->node->visible);
+    ASSERT_NE(r.ghostRacer->model, nullptr);
+    for (Material3D* material : r.ghostRacer->model->materials) {
+        EXPECT_EQ(material->transparency, GHOST_TRANSPARENCY);
+    }
+    EXPECT_EQ(r.racer->model->materials.front()->transparency, 0); // the player stays solid
+    frames(8);                                                     // 1 s
+    const GhostPose expected = bestGhost_.poseAt(host_.seconds);
+    EXPECT_FLOAT_EQ(r.ghostRacer->model->matrix.translation().z, expected.z);
+    EXPECT_FLOAT_EQ(r.ghostRacer->body.position.y, expected.y);
+    // The kayak's own path, ten poses a second of the clock.
+    RunSheet sheet = r.runSheet();
+    EXPECT_EQ(sheet.ghost.poses.size(), static_cast<std::size_t>(host_.seconds * 10.0f) + 1);
+    EXPECT_TRUE(sheet.splits.empty());
+    // Through the first checkpoint: its split, with the banner's label.
+    r.racer->place(r.track->markers[1] - 1, 8.0f);
+    r.onKey(WM_KEYDOWN, VK_UP);
+    for (int frame = 0; frame < 100 && r.runSheet().splits.empty(); ++frame) {
+        frames(1);
+    }
+    sheet = r.runSheet();
+    ASSERT_EQ(sheet.splits.size(), 1u);
+    EXPECT_FLOAT_EQ(sheet.splits[0], host_.seconds);
+    EXPECT_EQ(sheet.checkpoints, (std::vector<std::wstring>{r.checkpoints.label(0)}));
+    EXPECT_EQ(r.checkpoints.best(0), 1.0f);
 }
 
 } // namespace

@@ -108,6 +108,7 @@ protected:
         race_ = std::make_unique<GameCanvas>(host_);
         race_->resourcesFolder = resources();
         EXPECT_TRUE(page_->addChild(*race_, 0, 0, 16, 16));
+        race_->setBestRun(bestGhost_, bestSplits_);
         seedRandom(7);
         Racer::resetBobPhase();
         return race_->setUp({paint()}, {L"Testriver"}, vehicle, 1, course, L"Paddler", true);
@@ -129,6 +130,8 @@ protected:
     RecordingHost host_;
     std::unique_ptr<Window> page_;
     std::unique_ptr<GameCanvas> race_;
+    GhostPath bestGhost_; // the best run raced against
+    std::vector<float> bestSplits_;
 };
 
 } // namespace qn::test

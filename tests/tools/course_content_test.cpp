@@ -115,6 +115,18 @@ TEST_P(ShippedCourse, TemplateNamesEveryKeyAndFileTheRaceReads) {
     std::vector<uint8_t> wav = writers::readFile(folder + "/" + sound);
     ASSERT_GT(wav.size(), 44u) << sound;
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    // The river loops for 20 s or more, and its end runs into its start like any two
+    // neighbouring samples do (16-bit mono at 22050 Hz).
+    const std::size_t count = (wav.size() - 44) / 2;
+    EXPECT_GE(count, 20u * 22050u) << sound;
+    auto sample = [&](std::size_t i) {
+        return static_cast<int>(static_cast<int16_t>(wav[44 + 2 * i] | (wav[45 + 2 * i] << 8)));
+    };
+    int steepest = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+        steepest = std::max(steepest, std::abs(sample(i) - sample(i - 1)));
+    }
+    EXPECT_LE(std::abs(sample(0) - sample(count - 1)), steepest) << sound;
     EXPECT_FALSE(writers::readFile(folder + "/Animals_" + name + ".txt").empty());
 
     std::vector<std::string> decor = contents(p, L"track.decor");

@@ -75,6 +75,33 @@ TEST(GuiContent, EffectsFitTheirMutesAndShareOneFormat) {
     }
 }
 
+// The sounds that play over the river and the menu's click: short, audible, not clipped.
+TEST(GuiContent, RaceAndMenuEffectsAreShortAndAudible) {
+    const struct {
+        const char* file;
+        double longest;
+    } effects[] = {{"menu_click.wav", 0.1},
+                   {"paddle.wav", 0.4},
+                   {"bump.wav", 0.3},
+                   {"chime.wav", 1.0},
+                   {"fanfare.wav", 2.0}};
+    for (const auto& e : effects) {
+        WaveSound sound;
+        ASSERT_TRUE(sound.loadWave(widen(builtGuiFolder() + "/" + e.file))) << e.file;
+        EXPECT_EQ(sound.format().samplesPerSecond, 22050u) << e.file;
+        const double seconds = sound.dataSize() / 44100.0;
+        EXPECT_GT(seconds, e.longest * 0.4) << e.file;
+        EXPECT_LE(seconds, e.longest) << e.file;
+        int peak = 0;
+        for (uint32_t i = 0; i + 1 < sound.dataSize(); i += 2) {
+            int v = static_cast<int16_t>(sound.data()[i] | (sound.data()[i + 1] << 8));
+            peak = std::max(peak, std::abs(v));
+        }
+        EXPECT_GT(peak, 8000) << e.file;
+        EXPECT_LT(peak, 32767) << e.file;
+    }
+}
+
 // Font pictures are grids of 16 x 6 cells; the space cell is all key colour.
 TEST(GuiContent, FontPicturesAreKeyedCharacterGrids) {
     for (const char* file : {"fnt_title.bmp", "fnt_title_hi.bmp", "fnt_label.bmp"}) {

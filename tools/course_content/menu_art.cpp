@@ -249,8 +249,9 @@ RasterImage paintCheckpointBoard() {
 std::vector<int16_t> synthRiverSound(const CourseStyle& s, int rate) {
     // A river that loops seamlessly: filtered noise shaped by slow swells, bubbling gurgles
     // and, per course, birdsong or wind. The loop is made seamless by cross-fading its end
-    // into its start.
-    const int seconds = 4;
+    // into its start with equal power (the two ends are uncorrelated noise, so a straight fade
+    // would dip). Long enough (24 s) that its repeat is not heard.
+    const int seconds = 24;
     const int n = rate * seconds, fade = rate / 2;
     std::vector<double> buf(static_cast<size_t>(n + fade), 0.0);
     Stream st(s.seed + 300);
@@ -268,7 +269,7 @@ std::vector<int16_t> synthRiverSound(const CourseStyle& s, int rate) {
             buf[i] += lp2 * 1.5 * (0.5 + 0.5 * std::sin(t * 2 * PI * 0.25));
     }
     // Gurgles: short rising sine blips.
-    const int gurgles = static_cast<int>(s.gurgle * 40);
+    const int gurgles = static_cast<int>(s.gurgle * 10 * seconds);
     for (int g = 0; g < gurgles; ++g) {
         const int at = static_cast<int>(st.uniform() * n);
         const double f0 = st.range(300, 700);
@@ -281,7 +282,7 @@ std::vector<int16_t> synthRiverSound(const CourseStyle& s, int rate) {
         }
     }
     if (s.birds)
-        for (int b = 0; b < 5; ++b) {
+        for (int b = 0; b < seconds + seconds / 4; ++b) {
             const int at = static_cast<int>(st.uniform() * (n - rate / 2));
             const double f0 = st.range(2500, 3800);
             for (int chirp = 0; chirp < 3; ++chirp) {
@@ -300,7 +301,7 @@ std::vector<int16_t> synthRiverSound(const CourseStyle& s, int rate) {
         double v = buf[static_cast<size_t>(i)];
         if (i < fade) {
             const double u = static_cast<double>(i) / fade;
-            v = v * u + buf[static_cast<size_t>(n + i)] * (1 - u);
+            v = v * std::sqrt(u) + buf[static_cast<size_t>(n + i)] * std::sqrt(1 - u);
         }
         buf[static_cast<size_t>(i)] = v;
         peak = std::max(peak, std::fabs(v));

@@ -281,6 +281,7 @@ void addIntroArt(ContentSet& out) {
     makeButton(out, "GUI/btn_settings", "SETTINGS", 108, 28, ButtonStyle::Normal);
     makeButton(out, "GUI/btn_manual", "MANUAL", 108, 28, ButtonStyle::Normal);
     makeButton(out, "GUI/btn_quit", "QUIT", 108, 28, ButtonStyle::Quiet);
+    makeButton(out, "GUI/btn_scores", "SCORES", 108, 28, ButtonStyle::Normal);
 }
 
 } // namespace qn::gui

@@ -131,41 +131,75 @@ RasterImage settingsBackdrop() {
     const char* titles[4] = {"SOUND EFFECTS", "ORIENTATION", "WINDOW SIZE",
                              "FAST DISPLAY & GAME KEYS"};
     for (int i = 0; i < 4; ++i) {
-        const double y = 34 + i * 58;
-        paintPanel(cr, 4, y, 232, 52);
-        label(cr, titles[i], 12, y + 4, 10, colours::GOLD);
+        const double y = 34 + i * 54;
+        paintPanel(cr, 4, y, 232, 50);
+        label(cr, titles[i], 12, y + 3, 10, colours::GOLD);
     }
+    // Under the panels: the ghost switch (y 250), then this line.
     TextStyle s;
-    s.px = 9;
+    s.px = 8;
     s.colour = 0xA8C8CC;
     s.width = 224;
     s.align = 1;
-    drawText(cr, "Every change is saved at once. Orientation and window size apply to the race.", 8,
-             266, s);
+    drawText(cr, "Saved at once; orientation and size apply in the race.", 8, 275, s);
     return p.opaque();
 }
 
+// The column heads of a table of races: paddler (unless a caption stands there), points, time,
+// date.
+void raceTableHeads(cairo_t* cr, double y, bool paddler) {
+    if (paddler) {
+        label(cr, "PADDLER", 14, y, 7, 0x9CC8CC);
+    }
+    label(cr, "POINTS", 90, y, 7, 0x9CC8CC, 2, 40);
+    label(cr, "TIME", 136, y, 7, 0x9CC8CC);
+    label(cr, "DATE", 182, y, 7, 0x9CC8CC);
+}
+
+// Five ranked strips from y, pitch apart.
+void rankedStrips(cairo_t* cr, double y, double pitch) {
+    for (int i = 0; i < 5; ++i) {
+        roundedRect(cr, 10, y + i * pitch, 220, pitch - 1, 3);
+        setColour(cr, i % 2 ? 0x000000 : 0xFFFFFF, i % 2 ? 0.25 : 0.07);
+        cairo_fill(cr);
+        label(cr, std::to_string(i + 1), 0, y + 1 + i * pitch, 7, 0x6A9AA0, 2, 11);
+    }
+}
+
+// Results: the course, the race just run, its pictures and splits, and the best races.
 RasterImage scoreboardBackdrop() {
     Painter p(240, 320);
     cairo_t* cr = p.cr();
     paintMenuBackdrop(p, 85, 0x061826, 0x1E6A7A);
-    paintPanel(cr, 4, 30, 232, 244);
-    // The course name plate.
-    inset(cr, 12, 36, 216, 20);
-    label(cr, "YOUR RACE", 12, 60, 10, colours::GOLD);
-    // A highlighted strip for the race just run.
-    roundedRect(cr, 10, 74, 220, 20, 4);
+    paintPanel(cr, 4, 30, 232, 254);
+    inset(cr, 12, 34, 216, 16);
+    label(cr, "YOUR RACE", 12, 52, 8, colours::GOLD);
+    raceTableHeads(cr, 53, false);
+    roundedRect(cr, 10, 62, 220, 18, 4);
     setColour(cr, colours::ORANGE, 0.35);
     cairo_fill(cr);
-    label(cr, "BEST RACES", 12, 100, 10, colours::GOLD);
-    label(cr, "PADDLER", 14, 114, 8, 0x9CC8CC);
-    label(cr, "POINTS", 124, 114, 8, 0x9CC8CC, 2, 44);
-    label(cr, "DATE", 172, 114, 8, 0x9CC8CC);
-    for (int i = 0; i < 5; ++i) {
-        roundedRect(cr, 10, 126 + i * 22, 220, 20, 4);
-        setColour(cr, i % 2 ? 0x000000 : 0xFFFFFF, i % 2 ? 0.25 : 0.07);
-        cairo_fill(cr);
-        label(cr, std::to_string(i + 1), 0, 129 + i * 22, 9, 0x6A9AA0, 2, 12);
+    label(cr, "PICTURES", 12, 83, 8, colours::GOLD);
+    label(cr, "ANIMAL  POINTS  QUALITY  SCORE", 80, 84, 6, 0x9CC8CC);
+    label(cr, "SPLITS AGAINST YOUR BEST", 12, 150, 8, colours::GOLD);
+    label(cr, "BEST RACES", 12, 215, 8, colours::GOLD);
+    raceTableHeads(cr, 216, false);
+    rankedStrips(cr, 226, 11);
+    return p.opaque();
+}
+
+// Best races of a course in both modes.
+RasterImage scoresBackdrop() {
+    Painter p(240, 320);
+    cairo_t* cr = p.cr();
+    paintMenuBackdrop(p, 85, 0x061826, 0x1E6A7A);
+    paintPanel(cr, 4, 30, 232, 246);
+    inset(cr, 40, 36, 160, 24);
+    const char* modes[2] = {"WHITEWATER", "ARCADE"};
+    for (int m = 0; m < 2; ++m) {
+        const double y = 66 + m * 104;
+        label(cr, modes[m], 12, y, 9, colours::GOLD);
+        raceTableHeads(cr, y + 12, true);
+        rankedStrips(cr, y + 22, 16);
     }
     return p.opaque();
 }
@@ -339,12 +373,18 @@ void addMenuArt(ContentSet& out) {
     makeOption(out, "GUI/opt_size_small", "SMALL", 72, 22, true);
     makeOption(out, "GUI/chk_gapi_video", "FAST VIDEO", 108, 22, false);
     makeOption(out, "GUI/chk_gapi_button", "GAME KEYS", 108, 22, false);
+    makeOption(out, "GUI/chk_ghost", "GHOST", 108, 22, false);
     makeButton(out, "GUI/btn_done", "DONE", 108, 28, ButtonStyle::Primary);
 
     // Scoreboard.
     out.addJpeg("GUI/scoreboard_bkg.jpg", scoreboardBackdrop(), 90);
     makeButton(out, "GUI/btn_home", "HOME", 108, 30, ButtonStyle::Quiet, iconBack);
     makeButton(out, "GUI/btn_continue", "RACE AGAIN", 108, 30, ButtonStyle::Primary, iconPlay);
+
+    // Best races of every course.
+    out.addJpeg("GUI/scores_bkg.jpg", scoresBackdrop(), 90);
+    makeArrow(out, "GUI/arrow_left_small", -1, 26, 24);
+    makeArrow(out, "GUI/arrow_right_small", 1, 26, 24);
 
     // Quit screen.
     out.addJpeg("GUI/back_bkg.jpg", quitBackdrop(), 90);
