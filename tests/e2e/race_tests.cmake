@@ -47,8 +47,9 @@ add_test(NAME e2e_race_photo_16ms_record
     ${QN_E2E_OUT}/race_photo_16ms/data/resources/GUI/racescore.properties)
 set_tests_properties(e2e_race_photo_16ms_record PROPERTIES LABELS e2e
   FIXTURES_REQUIRED race_photo_16ms_run)
+
 # A race at 480 x 640 held on the up key to the finish, its results, and RACE AGAIN: the same
-# race once more, against the ghost of the first run (captures results, ghost_start and
+# race once more, against the ghost of the first run (captures split, results and
 # ghost_ahead; the ghost check finds the ghost the first run left beside the score file).
 qn_e2e_game(race_ghost
   SCRIPT ${QN_E2E_DIR}/scripts/race_ghost.script
