@@ -68,6 +68,7 @@ std::vector<Page> pages() {
         {L"gsetting.properties", {}, {}},
         {L"back.properties", {}, {}},
         {L"scoreboard.properties", {}, {{L"track", courses}}},
+        {L"scores.properties", {}, {}},
         {L"QNCanvas.properties", {}, {}},
     };
     for (const wchar_t* manual : {L"index", L"controls", L"photos", L"race", L"setup"})
