@@ -51,7 +51,7 @@ void raceFrame(benchmark::State& state) {
         page.addChild(race, 0, 0, 16, 16);
         seedRandom(1);
         // The shipped "Forest" course has 600 sections; the autopilot paddles.
-        if (race.setUp({L"kayak_ocean"}, {L"Forest"}, 0, 1, 0, L"Bench", true) !=
+        if (race.setUp({L"kayak_ocean"}, {L"Forest"}, 0, 0, L"Bench", true) !=
                 RaceSetUpResult::Ready ||
             !race.racer) {
             state.SkipWithError("the shipped course or kayak could not be loaded");

@@ -60,7 +60,6 @@ void BM_TrackGeneration(benchmark::State& state) {
         TrackSetup setup;
         setup.canvas = canvas.get();
         setup.resourcesFolder = resources;
-        setup.courseFolder = resources + L"scenes";
         setup.courseName = L"Forest";
         state.ResumeTiming();
         if (!track->generate(setup)) {

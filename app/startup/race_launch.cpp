@@ -53,8 +53,7 @@ void launchRace(AppWindow& app, GamePage& page) {
         raceAgainstBest(app, race, tracks[static_cast<std::size_t>(trackIndex)]);
     }
     RaceSetUpResult result = race.setUp(vehicles, page.trackNames(), page.vehicleIndex(),
-                                        static_cast<int>(vehicles.size()), page.trackIndex(),
-                                        page.playerName(), app.playerSex);
+                                        page.trackIndex(), page.playerName(), app.playerSex);
     if (result != RaceSetUpResult::Ready) {
         relaunch(app.handle(), std::wstring(MAIN_MENU_PAGE_TEXT));
         return;

@@ -92,9 +92,7 @@ void GameCanvas::trackProgress(const std::wstring& label, int percent) {
 
 RaceSetUpResult GameCanvas::setUp(const std::vector<std::wstring>& vehicleNames,
                                   const std::vector<std::wstring>& courseNames, int vehicleIndex,
-                                  int vehicleCount, int courseIndex, const std::wstring& player,
-                                  bool isMan) {
-    (void)vehicleCount;
+                                  int courseIndex, const std::wstring& player, bool isMan) {
     wchar_t text[96];
     // A page text can name any index: one outside the lists ends the race before it starts.
     if (vehicleIndex < 0 || vehicleIndex >= static_cast<int>(vehicleNames.size())) {
@@ -107,22 +105,52 @@ RaceSetUpResult GameCanvas::setUp(const std::vector<std::wstring>& vehicleNames,
         messageBox(text, L"Error", MB_OK | MB_ICONEXCLAMATION);
         return RaceSetUpResult::BadCourseIndex;
     }
-    return setUpRace(vehicleNames, courseNames, vehicleIndex, courseIndex, player, isMan);
+    courseName = courseNames[static_cast<size_t>(courseIndex)];
+    vehicleName = vehicleNames[static_cast<size_t>(vehicleIndex)];
+    playerName = player;
+    return setUpRace(isMan);
 }
 
-RaceSetUpResult GameCanvas::setUpRace(const std::vector<std::wstring>& vehicleNames,
-                                      const std::vector<std::wstring>& courseNames,
-                                      int vehicleIndex, int courseIndex, const std::wstring& player,
-                                      bool isMan) {
-    // 1. Figures of the race.
+RaceSetUpResult GameCanvas::setUpRace(bool isMan) {
+    resetFigures();
+    applySettings();
+    const Rect client = placeWindow();
+    createHudTools();
+    loadRaceScreen();
+    findRaceNodes();
+    loadCameraImages();
+    createTextSprites();
+    placeButtons();
+    if (!generateRiver()) {
+        setProgressListener(nullptr);
+        return RaceSetUpResult::BadCourse;
+    }
+    createMiniMap();
+    createKayak(isMan);
+    placeKayak();
+    if (mainScene) {
+        mainScene->prepare(true);
+    }
+    if (racer) {
+        racer->seat(); // after the scene is prepared: the hull's size is known then
+    }
+    startResults(isMan);
+    setUpCamera(client);
+    startRace();
+    return RaceSetUpResult::Ready;
+}
+
+void GameCanvas::resetFigures() {
     host.setRaceScore(0);
     photoPoints = 0;
     quality = 0.0f;
     picturePoints = 0;
     flowSpeed = 4.0f;
     picturesTaken = 0;
+    wrongWay = false;
+}
 
-    // 2. Settings and the game display.
+void GameCanvas::applySettings() {
     Properties settingsFile;
     settingsFile.load(resourcesFolder + L"GUI\\", L"gsetting.properties");
     settings = readRaceSettings(settingsFile);
@@ -131,8 +159,9 @@ RaceSetUpResult GameCanvas::setUpRace(const std::vector<std::wstring>& vehicleNa
         setRotateKeys(true);
         setOrientation(settings.orientation);
     }
+}
 
-    // 3. Window size.
+Rect GameCanvas::placeWindow() {
     Rect client = host.clientArea();
     if (client.isEmpty() && parent()) {
         client = {0, 0, parent()->clientWidth(), parent()->clientHeight()};
@@ -143,15 +172,16 @@ RaceSetUpResult GameCanvas::setUpRace(const std::vector<std::wstring>& vehicleNa
     move(placed.left, placed.top, placed.width(), placed.height(), true);
     width = clientWidth();
     height = clientHeight();
-
-    // 4. Layout for a 320-unit-wide screen.
+    // Layout for a 320-unit-wide screen.
     setLayoutScale(static_cast<float>(width) * 0.003125f);
     focus();
     if (parent()) {
         parent()->redraw(true, nullptr);
     }
+    return client;
+}
 
-    // 5. HUD drawing tools.
+void GameCanvas::createHudTools() {
     turnAcceleration = RACE_TURN_ACCELERATION;
     font = createFont(12, 400, false, false, L"Arial");
     widePen = createPen(PenStyle::Solid, scaleInt(4), 0);
@@ -161,20 +191,16 @@ RaceSetUpResult GameCanvas::setUpRace(const std::vector<std::wstring>& vehicleNa
         context.setBackgroundMode(BackgroundMode::Transparent);
         context.setTextColour(HUD_WHITE);
     }
+}
 
-    // 6. Names.
-    courseName = courseNames[static_cast<size_t>(courseIndex)];
-    vehicleName = vehicleNames[static_cast<size_t>(vehicleIndex)];
-    wrongWay = false;
-    playerName = player;
-
-    // 7. The race screen, with the loading page over it.
-    const std::wstring guiFolder = resourcesFolder + L"GUI\\";
-    loadTemplate(guiFolder, L"QNCanvas.properties", true);
+void GameCanvas::loadRaceScreen() {
+    // The race screen, with the loading page over it.
+    loadTemplate(resourcesFolder + L"GUI\\", L"QNCanvas.properties", true);
     showMessage(*this, L"", 14);
     redrawNow();
+}
 
-    // 8. Scenes and nodes.
+void GameCanvas::findRaceNodes() {
     mainScene = dynamic_cast<Scene3D*>(findScene(L"mainScene"));
     sceneGUI2D = findScene(L"sceneGUI2D");
     sceneGUI = findScene(L"sceneGUI");
@@ -195,8 +221,10 @@ RaceSetUpResult GameCanvas::setUpRace(const std::vector<std::wstring>& vehicleNa
     if (mainScene) {
         frameBitmap = mainScene->drawTarget();
     }
+}
 
-    // 9. Camera pictures and the picture frames.
+void GameCanvas::loadCameraImages() {
+    const std::wstring guiFolder = resourcesFolder + L"GUI\\";
     TextureCache& textures = getTextureCache();
     cameraDisabled = textures.load(guiFolder, L"camera_disabled.bmp", false, false);
     cameraImage = textures.load(guiFolder, L"camera.bmp", false, false);
@@ -211,11 +239,9 @@ RaceSetUpResult GameCanvas::setUpRace(const std::vector<std::wstring>& vehicleNa
             pictureFrames[i]->resize(width, height, false);
         }
     }
+}
 
-    // 10. Console and prompt.
-    createTextSprites();
-
-    // 11. Buttons.
+void GameCanvas::placeButtons() {
     if (sceneGUI) {
         fpsButton = dynamic_cast<Sprite*>(sceneGUI->findNode(L"fpsButton"));
         btnExitRacing = dynamic_cast<Sprite*>(sceneGUI->findNode(L"btnExitRacing"));
@@ -230,73 +256,64 @@ RaceSetUpResult GameCanvas::setUpRace(const std::vector<std::wstring>& vehicleNa
         btnCamera->y = height - btnCamera->height;
     }
     setCameraButton(cameraDisabled, cameraMask); // nothing in view yet
+}
 
-    // 13. The river with its banners, decorations and animals.
+bool GameCanvas::generateRiver() {
+    // The river with its banners, decorations and animals; the clock runs once it stands.
     track = std::make_unique<RiverTrack>();
     TrackSetup setup;
     setup.canvas = this;
     setup.resourcesFolder = resourcesFolder;
-    setup.courseFolder = resourcesFolder + L"scenes";
     setup.courseName = courseName;
     setup.progress = this;
-    setup.timerRunning = &timerRunning;
-    if (!track->generate(setup)) {
-        setProgressListener(nullptr);
-        return RaceSetUpResult::BadCourse;
-    }
+    timerRunning = track->generate(setup);
+    return timerRunning;
+}
 
-    // 14. The mini-map in the bottom right corner.
+void GameCanvas::createMiniMap() {
     const int side = scaleInt(50);
     riverMap = std::make_unique<RiverMap>(Rect{width - side, height - side, width, height},
                                           track->n, track->centreLine.data(), false);
+}
 
-    // 15 - 16. The player's kayak at the section after the start line.
-    createKayak(isMan);
+void GameCanvas::placeKayak() {
+    if (!racer) {
+        return;
+    }
+    riverMap->addRacer(racer.get());
+    racer->autopilot = host.exerciseRun();
+    racer->place((track->markers[0] + 1) % track->n, 0.0f); // the section after the start line
+}
+
+void GameCanvas::setUpCamera(const Rect& client) {
+    if (!mainScene) {
+        return;
+    }
+    // The camera's centre goes down under the head-up display; it starts behind the kayak.
+    camera = &mainScene->camera;
+    const float shift = settings.windowSize == 0 ? 55.0f : 85.0f;
+    const int screenHeight = client.height() > 0 ? client.height() : height;
+    const int down = static_cast<int>(
+        scaleFloat(shift * static_cast<float>(height) / static_cast<float>(screenHeight)));
+    camera->setProjectionCentre(camera->halfWidth(), camera->halfHeight() + down);
+    placeCameraBehind(20.0f);
     if (racer) {
-        riverMap->addRacer(racer.get());
-        racer->autopilot = host.exerciseRun();
-        racer->place((track->markers[0] + 1) % track->n, 0.0f);
+        camera->setLookAt(racer->body.position);
     }
+    setCameraMode(CAMERA_CHASE);
+}
 
-    // 17. Prepare the scene, then seat the kayak.
-    if (mainScene) {
-        mainScene->prepare(true);
-    }
-    if (racer) {
-        racer->seat();
-    }
-    startResults(isMan);
-
-    // 18 - 20. The camera under the head-up display, behind the kayak.
-    if (mainScene) {
-        camera = &mainScene->camera;
-        const float shift = settings.windowSize == 0 ? 55.0f : 85.0f;
-        const int screenHeight = client.height() > 0 ? client.height() : height;
-        const int down = static_cast<int>(
-            scaleFloat(shift * static_cast<float>(height) / static_cast<float>(screenHeight)));
-        camera->setProjectionCentre(camera->halfWidth(), camera->halfHeight() + down);
-        placeCameraBehind(20.0f);
-        if (racer) {
-            camera->setLookAt(racer->body.position);
-        }
-        setCameraMode(CAMERA_CHASE);
-    }
-
-    // 21. Running.
+void GameCanvas::startRace() {
     setProgressListener(nullptr);
     running = true;
     showMessage(*this, nullptr, 0);
-
-    // 22. The river's ambient sound.
     envSound.setSound(getSound(L"track.envSound"), this);
     envSound.start();
-
-    // 23. What this river holds: its name and the animals waiting along it.
+    // What this river holds: its name and the animals waiting along it.
     wchar_t startLine[64];
     std::swprintf(startLine, 64, L"%ls: %d animals to find", courseName.c_str(),
                   track ? static_cast<int>(track->furniture.animals.size()) : 0);
     showPrompt(startLine, HUD_WHITE);
-    return RaceSetUpResult::Ready;
 }
 
 void GameCanvas::createTextSprites() {

@@ -65,8 +65,7 @@ public:
     // shown) and the launcher goes back to the main menu.
     RaceSetUpResult setUp(const std::vector<std::wstring>& vehicleNames,
                           const std::vector<std::wstring>& courseNames, int vehicleIndex,
-                          int vehicleCount, int courseIndex, const std::wstring& playerName,
-                          bool isMan);
+                          int courseIndex, const std::wstring& playerName, bool isMan);
 
     // --- Canvas hooks
     void onCreate() override;
@@ -203,10 +202,22 @@ public:
     bool raceEnded = false;   // the application has been told
 
 private:
-    RaceSetUpResult setUpRace(const std::vector<std::wstring>& vehicleNames,
-                              const std::vector<std::wstring>& courseNames, int vehicleIndex,
-                              int courseIndex, const std::wstring& player, bool isMan);
+    // The set-up's steps, in the order setUpRace takes them.
+    RaceSetUpResult setUpRace(bool isMan);
+    void resetFigures();
+    void applySettings();
+    Rect placeWindow(); // returns the application's client area
+    void createHudTools();
+    void loadRaceScreen();
+    void findRaceNodes();
+    void loadCameraImages();
     void createTextSprites();
+    void placeButtons();
+    bool generateRiver();
+    void createMiniMap();
+    void placeKayak();
+    void setUpCamera(const Rect& client);
+    void startRace();
     void createKayak(bool isMan);
     void startResults(bool isMan);
     void createGhost(bool isMan);

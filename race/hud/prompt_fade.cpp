@@ -5,11 +5,11 @@
 
 namespace qn {
 
-bool fadePromptLevel(int& level, float& accumulator, float dt) {
-    accumulator = static_cast<float>(level);
-    accumulator += static_cast<float>((level >> 5) + 1) * dt * 40.0f;
+bool fadePromptLevel(int& level, float dt) {
+    float fade = static_cast<float>(level);
+    fade += static_cast<float>((level >> 5) + 1) * dt * 40.0f;
     // The level is kept as an integer between frames: a step below 1 is lost.
-    level = static_cast<int>(accumulator);
+    level = static_cast<int>(fade);
     if (level >= 254) {
         level = 0;
         return false;
@@ -17,14 +17,14 @@ bool fadePromptLevel(int& level, float& accumulator, float dt) {
     return true;
 }
 
-bool fadePromptFor(int& level, float& accumulator, float& pending, float dt) {
+bool fadePromptFor(int& level, float& pending, float dt) {
     if (isReferenceFrame(dt)) {
-        return fadePromptLevel(level, accumulator, dt);
+        return fadePromptLevel(level, dt);
     }
     pending += dt;
     while (pending >= REFERENCE_FRAME_SECONDS) {
         pending -= REFERENCE_FRAME_SECONDS;
-        if (!fadePromptLevel(level, accumulator, REFERENCE_FRAME_SECONDS)) {
+        if (!fadePromptLevel(level, REFERENCE_FRAME_SECONDS)) {
             pending = 0.0f;
             return false;
         }

@@ -12,9 +12,6 @@ namespace qn {
 
 namespace {
 
-// The fade level's working value, shared by every prompt of the process.
-float promptFade = 0.0f;
-
 Material2D* materialOf(Group2D* group) {
     return group && !group->materials().empty() ? group->materials().front().get() : nullptr;
 }
@@ -89,7 +86,7 @@ void GameCanvas::fadePrompt(float dt) {
     if (!prompt || !prompt->visible) {
         return;
     }
-    if (!fadePromptFor(promptLevel, promptFade, promptPending, dt)) {
+    if (!fadePromptFor(promptLevel, promptPending, dt)) {
         prompt->visible = false;
     }
     if (Material2D* material = materialOf(prompt)) {

@@ -28,8 +28,8 @@ void RiverTrack::reportProgress(const std::wstring& label, int percent) const {
 
 bool RiverTrack::generate(const TrackSetup& setup) {
     canvas = setup.canvas;
-    courseFolder = setup.courseFolder;
     resourcesFolder = setup.resourcesFolder;
+    courseFolder = resourcesFolder + L"scenes";
     courseName = setup.courseName;
     progress = setup.progress;
     if (!canvas) {
@@ -70,9 +70,6 @@ bool RiverTrack::generate(const TrackSetup& setup) {
     furniture.setUpFurniture();
     prepareSkyPicture();
     furniture.setUpCheckpoints();
-    if (setup.timerRunning) {
-        *setup.timerRunning = true;
-    }
     return true;
 }
 

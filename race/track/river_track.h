@@ -51,12 +51,10 @@ struct WindowViewer {
 
 // Where generation finds the race canvas and its files.
 struct TrackSetup {
-    Canvas* canvas = nullptr;     // the race canvas (template, caches, "mainScene")
-    std::wstring resourcesFolder; // ends with '\'; "scenes\common\" below it holds the banners
-    std::wstring courseFolder;    // resourcesFolder + "scenes"
-    std::wstring courseName;
+    Canvas* canvas = nullptr;          // the race canvas (template, caches, "mainScene")
+    std::wstring resourcesFolder;      // ends with '\'; "scenes\common\" below it holds the banners
+    std::wstring courseName;           // the course's files are in resourcesFolder + "scenes"
     TrackProgress* progress = nullptr; // may be null
-    bool* timerRunning = nullptr;      // set to running by a generation that succeeds
 };
 
 // The river course of one race: shaped from the course template's regular river model, with

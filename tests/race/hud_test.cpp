@@ -73,9 +73,8 @@ TEST(ConsoleLine, FullFilmBlinksYellow) {
 
 int framesUntilHidden(float dt, int limit) {
     int level = 0;
-    float accumulator = 0.0f;
     for (int frame = 1; frame <= limit; ++frame) {
-        if (!fadePromptLevel(level, accumulator, dt)) {
+        if (!fadePromptLevel(level, dt)) {
             return frame;
         }
     }
@@ -92,12 +91,31 @@ TEST(PromptFade, FiftyFramesASecondNeverFades) {
 
 TEST(PromptFade, SpeedsUpWithTheLevel) {
     int level = 64;
-    float accumulator = 0.0f;
-    EXPECT_TRUE(fadePromptLevel(level, accumulator, 0.1f));
+    EXPECT_TRUE(fadePromptLevel(level, 0.1f));
     EXPECT_EQ(level, 64 + 12); // (64 >> 5) + 1 = 3, x 4 per 0.1 s
     level = 250;
-    EXPECT_FALSE(fadePromptLevel(level, accumulator, 0.1f));
+    EXPECT_FALSE(fadePromptLevel(level, 0.1f));
     EXPECT_EQ(level, 0);
+}
+
+TEST(PromptFade, TheRaceFadesInTheSameTimeAtEveryFrameTime) {
+    // Seconds until the prompt is hidden when the race fades it every frame of dt.
+    const auto secondsShown = [](float dt) {
+        int level = 0;
+        float pending = 0.0f;
+        int frames = 1;
+        while (fadePromptFor(level, pending, dt) && frames < 100000) {
+            ++frames;
+        }
+        return static_cast<float>(frames) * dt;
+    };
+    // At 40 ms frames the step as it stands: 70 frames. Other frame times step in whole 40 ms
+    // steps, so the prompt goes after the same 2.8 s (to within a frame and a step), also at
+    // 50 and 60 frames a second where a single step per frame would never fade it.
+    EXPECT_NEAR(secondsShown(0.04f), 2.8f, 1e-3f);
+    for (float dt : {0.1f, 0.02f, 0.016f, 0.007f}) {
+        EXPECT_NEAR(secondsShown(dt), 2.8f, dt + 0.04f) << dt;
+    }
 }
 
 std::vector<Vector3D> line(int n, float dx, float dz, float x0 = 0.0f, float z0 = 0.0f) {

@@ -111,7 +111,7 @@ protected:
         race_->setBestRun(bestGhost_, bestSplits_);
         seedRandom(7);
         Racer::resetBobPhase();
-        return race_->setUp({paint()}, {L"Testriver"}, vehicle, 1, course, L"Paddler", true);
+        return race_->setUp({paint()}, {L"Testriver"}, vehicle, course, L"Paddler", true);
     }
 
     // Frames of `ms` virtual milliseconds each.

@@ -242,10 +242,8 @@ protected:
         TrackSetup setup;
         setup.canvas = canvas_.get();
         setup.resourcesFolder = resources();
-        setup.courseFolder = courseFolder();
         setup.courseName = std::wstring(spec_.name.begin(), spec_.name.end());
         setup.progress = &progress_;
-        setup.timerRunning = &timerRunning_;
         return track_->generate(setup);
     }
 
@@ -273,7 +271,6 @@ protected:
     std::unique_ptr<TrackTestCanvas> canvas_;
     std::unique_ptr<RiverTrack> track_;
     RecordingProgress progress_;
-    bool timerRunning_ = false;
 };
 
 } // namespace qn::test

@@ -54,7 +54,6 @@ TEST_F(TrackGenerationTest, SectionsLengthViewDepthAndMarkers) {
     EXPECT_FLOAT_EQ(t.waveK1, 0.3f);
     EXPECT_FLOAT_EQ(t.waveK2, 0.2f);
     EXPECT_FLOAT_EQ(t.flowSpeed, 4.0f);
-    EXPECT_TRUE(timerRunning_);
     EXPECT_EQ(t.window.first, 0);
     EXPECT_EQ(t.window.last, 299);
     EXPECT_FALSE(t.window.wrapped);
@@ -239,7 +238,6 @@ TEST_F(TrackGenerationTest, ACourseWithoutRiverModelFailsWithAnErrorNamingTheFil
     ok = generate();
     std::string messages = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(ok);
-    EXPECT_FALSE(timerRunning_);
     EXPECT_NE(messages.find("Error"), std::string::npos) << messages;
     EXPECT_NE(messages.find("Testriver.properties"), std::string::npos) << messages;
     EXPECT_NE(messages.find("grpTrack"), std::string::npos) << messages;

@@ -68,9 +68,7 @@ protected:
         TrackSetup setup;
         setup.canvas = canvas_.get();
         setup.resourcesFolder = resources();
-        setup.courseFolder = resources() + L"scenes";
         setup.courseName = std::wstring(GetParam().begin(), GetParam().end());
-        setup.timerRunning = &timerRunning_;
         return track_->generate(setup);
     }
 
@@ -78,7 +76,6 @@ protected:
     std::unique_ptr<Window> parent_;
     std::unique_ptr<RaceCanvas> canvas_;
     std::unique_ptr<RiverTrack> track_;
-    bool timerRunning_ = false;
 };
 
 TEST_P(CourseRace, GeneratedRiverHasOrderedMarkersAndWaterUnderEveryCentrePoint) {
