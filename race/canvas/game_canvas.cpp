@@ -183,7 +183,7 @@ Rect GameCanvas::placeWindow() {
 
 void GameCanvas::createHudTools() {
     turnAcceleration = RACE_TURN_ACCELERATION;
-    font = createFont(12, 400, false, false, L"Arial");
+    hud.createFont();
     widePen = createPen(PenStyle::Solid, scaleInt(4), 0);
     thinPen = createPen(PenStyle::Solid, scaleInt(2), 0);
     if (Bitmap* back = backBufferBitmap()) {
@@ -313,46 +313,13 @@ void GameCanvas::startRace() {
     wchar_t startLine[64];
     std::swprintf(startLine, 64, L"%ls: %d animals to find", courseName.c_str(),
                   track ? static_cast<int>(track->furniture.animals.size()) : 0);
-    showPrompt(startLine, HUD_WHITE);
+    hud.showPrompt(startLine, HUD_WHITE);
 }
 
 void GameCanvas::createTextSprites() {
-    if (!sceneGUI2D) {
-        return;
+    if (sceneGUI2D) {
+        hud.createSprites(*sceneGUI2D, width, height, layoutScale());
     }
-    const float ls = layoutScale();
-    const float rectScale = (static_cast<float>(width) / ls) * 0.015625f;
-    const float unitsHigh = static_cast<float>(height) / ls;
-    struct Line {
-        const wchar_t* name;
-        std::unique_ptr<Texture>& texture;
-        std::unique_ptr<DrawingContext>& context;
-        Group2D*& node;
-        float y;
-    } lines[] = {{L"console", consoleTexture, consoleContext, console, 0.48f},
-                 {L"prompt", promptTexture, promptContext, prompt, 0.3f}};
-    for (Line& line : lines) {
-        line.texture = std::make_unique<Texture>();
-        line.texture->createBlank(128, 16, 0, false);
-        if (Bitmap* bitmap = line.texture->bitmap()) {
-            bitmap->transparent = true;
-            bitmap->keyColour = 0;
-            line.context = createDrawingContext(*bitmap);
-            line.context->setBackgroundMode(BackgroundMode::Transparent);
-        }
-        auto group = std::make_unique<Group2D>(rectScale, line.texture.get(), nullptr);
-        if (!group->materials().empty()) {
-            Material2D& material = *group->materials().front();
-            material.opacityMode = 1; // colour 0 is see-through
-            material.keyColor = 0;
-        }
-        group->matrix.setScale(0.48f, 0.28f);
-        group->matrix.setTranslation(0.0f, line.y * unitsHigh);
-        line.node = group.get();
-        sceneGUI2D->addNode(line.name, std::move(group));
-    }
-    prompt->setDetailLevel(2);
-    prompt->visible = false;
 }
 
 void GameCanvas::createKayak(bool isMan) {
@@ -411,8 +378,7 @@ void GameCanvas::onDestroy() {
         ghostRacer.reset();
         racer.reset();
         track.reset();
-        consoleContext.reset();
-        promptContext.reset();
+        hud.release();
         closeServices();
         running = false;
     }

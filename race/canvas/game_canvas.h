@@ -9,6 +9,7 @@
 #include "engine/canvas/canvas.h"
 #include "platform/draw/drawing_context.h"
 #include "race/hud/env_sound_mute.h"
+#include "race/hud/race_hud.h"
 #include "race/results/checkpoint_splits.h"
 #include "race/results/ghost_kayak.h"
 #include "race/results/race_cues.h"
@@ -107,8 +108,6 @@ public:
 
     // --- Head-up display
     void drawConsole();
-    void showPrompt(const wchar_t* text, uint32_t colour);
-    void fadePrompt(float dt);
     void mute(float seconds);
     void checkUnmute();
     float averageFrameRate() const;
@@ -144,21 +143,13 @@ public:
     Sprite* fpsButton = nullptr;
     Bitmap* frameBitmap = nullptr;
     Bitmap* pictureBitmap = nullptr;
-    Group2D* console = nullptr;
-    Group2D* prompt = nullptr;
-    std::unique_ptr<Texture> consoleTexture;
-    std::unique_ptr<Texture> promptTexture;
-    std::unique_ptr<DrawingContext> consoleContext;
-    std::unique_ptr<DrawingContext> promptContext;
     Texture* cameraDisabled = nullptr;
     Texture* cameraImage = nullptr;
     Texture* cameraMask = nullptr;
     Texture* cameraBtn = nullptr;
     Texture* cameraBtnMask = nullptr;
     Texture* pictureFrames[3] = {nullptr, nullptr, nullptr};
-    Font font;
-    int promptLevel = 0;        // the prompt's transparency (its fade level)
-    float promptPending = 0.0f; // frame time not yet faded by (frames other than 40 ms)
+    RaceHud hud;
     Pen widePen, thinPen;
 
     std::unique_ptr<RiverTrack> track;
@@ -227,8 +218,6 @@ private:
     void keepChaseDistance(Vector3D& eye) const;
     void hideButton(Sprite* button);
     void endRace(int endKind);
-    void drawHudText(DrawingContext& context, const Rect* box, int x, int y,
-                     const std::wstring& text, uint32_t colour);
 };
 
 } // namespace qn

@@ -91,7 +91,7 @@ void GameCanvas::afterDraw(float dt) {
             }
         }
         drawFrameRate();
-        fadePrompt(dt);
+        hud.fadePrompt(dt);
         resultsStep(dt);
     }
     if (finishShown()) {
@@ -140,6 +140,25 @@ void GameCanvas::drawFrameRate() {
         context.drawText(28, 2, text);
         context.setTextColour(previous);
     }
+}
+
+void GameCanvas::drawConsole() {
+    ConsoleState state;
+    state.photoMode = photoMode;
+    state.raceScore = host.raceScore();
+    state.picturesTaken = picturesTaken;
+    state.raceSeconds = host.raceSeconds();
+    state.photoPoints = photoPoints;
+    state.quality = quality;
+    hud.drawConsole(state);
+}
+
+void GameCanvas::mute(float seconds) {
+    envSound.mute(seconds, host.raceSeconds());
+}
+
+void GameCanvas::checkUnmute() {
+    envSound.checkUnmute(host.raceSeconds());
 }
 
 float GameCanvas::averageFrameRate() const {

@@ -119,14 +119,14 @@ void GameCanvas::resultsStep(float dt) {
         // The finish: the time, the fanfare, and the view held a moment before the results.
         finishHold = 0.0f;
         const std::wstring text = L"FINISH  " + formatRaceTime(clock);
-        showPrompt(text.c_str(), HUD_YELLOW);
+        hud.showPrompt(text.c_str(), HUD_YELLOW);
         playEffect(L"fanfare");
         return;
     }
     if (track) {
         if (std::optional<int> k = checkpoints.pass(racer->section, clock)) {
             const SplitText split = splitText(checkpoints.label(*k), clock, checkpoints.best(*k));
-            showPrompt(split.text.c_str(), split.colour);
+            hud.showPrompt(split.text.c_str(), split.colour);
             playEffect(L"chime");
         }
     }

@@ -1,11 +1,9 @@
-// The race's head-up display: console line, prompt, and the ambient sound around effects.
-#include <cstdint>
+// The race's head-up text: console line and prompt.
+#include "race/hud/race_hud.h"
 
 #include "engine/scene/group2d.h"
+#include "engine/scene/scene.h"
 #include "engine/texture/texture.h"
-#include "race/canvas/game_canvas.h"
-#include "race/canvas/race_host.h"
-#include "race/hud/console_line.h"
 #include "race/hud/prompt_fade.h"
 
 namespace qn {
@@ -23,9 +21,56 @@ void clearText(DrawingContext& context) {
 
 } // namespace
 
-void GameCanvas::drawHudText(DrawingContext& context, const Rect* box, int x, int y,
-                             const std::wstring& text, uint32_t colour) {
-    const Font previous = context.selectFont(font);
+RaceHud::RaceHud() = default;
+RaceHud::~RaceHud() = default;
+
+void RaceHud::createFont() {
+    font_ = qn::createFont(12, 400, false, false, L"Arial");
+}
+
+void RaceHud::createSprites(Scene& scene2D, int width, int height, float layoutScale) {
+    const float rectScale = (static_cast<float>(width) / layoutScale) * 0.015625f;
+    const float unitsHigh = static_cast<float>(height) / layoutScale;
+    struct Line {
+        const wchar_t* name;
+        std::unique_ptr<Texture>& texture;
+        std::unique_ptr<DrawingContext>& context;
+        Group2D*& node;
+        float y;
+    } lines[] = {{L"console", consoleTexture_, consoleContext_, console_, 0.48f},
+                 {L"prompt", promptTexture_, promptContext_, prompt_, 0.3f}};
+    for (Line& line : lines) {
+        line.texture = std::make_unique<Texture>();
+        line.texture->createBlank(128, 16, 0, false);
+        if (Bitmap* bitmap = line.texture->bitmap()) {
+            bitmap->transparent = true;
+            bitmap->keyColour = 0;
+            line.context = createDrawingContext(*bitmap);
+            line.context->setBackgroundMode(BackgroundMode::Transparent);
+        }
+        auto group = std::make_unique<Group2D>(rectScale, line.texture.get(), nullptr);
+        if (!group->materials().empty()) {
+            Material2D& material = *group->materials().front();
+            material.opacityMode = 1; // colour 0 is see-through
+            material.keyColor = 0;
+        }
+        group->matrix.setScale(0.48f, 0.28f);
+        group->matrix.setTranslation(0.0f, line.y * unitsHigh);
+        line.node = group.get();
+        scene2D.addNode(line.name, std::move(group));
+    }
+    prompt_->setDetailLevel(2);
+    prompt_->visible = false;
+}
+
+void RaceHud::release() {
+    consoleContext_.reset();
+    promptContext_.reset();
+}
+
+void RaceHud::drawText(DrawingContext& context, const Rect* box, int x, int y,
+                       const std::wstring& text, uint32_t colour) {
+    const Font previous = context.selectFont(font_);
     context.setBackgroundMode(BackgroundMode::Transparent);
     // A one-pixel shadow under the text.
     context.setTextColour(HUD_SHADOW);
@@ -44,62 +89,57 @@ void GameCanvas::drawHudText(DrawingContext& context, const Rect* box, int x, in
     context.selectFont(previous);
 }
 
-void GameCanvas::drawConsole() {
-    if (!consoleContext) {
+void RaceHud::drawConsole(const ConsoleState& state) {
+    if (!consoleContext_) {
         return;
     }
-    ConsoleState state;
-    state.photoMode = photoMode;
-    state.raceScore = host.raceScore();
-    state.picturesTaken = picturesTaken;
-    state.raceSeconds = host.raceSeconds();
-    state.photoPoints = photoPoints;
-    state.quality = quality;
     const ConsoleText line = consoleText(state);
-    clearText(*consoleContext);
-    drawHudText(*consoleContext, nullptr, 5, 4, line.text, line.colour);
+    clearText(*consoleContext_);
+    drawText(*consoleContext_, nullptr, 5, 4, line.text, line.colour);
 }
 
-void GameCanvas::showPrompt(const wchar_t* text, uint32_t colour) {
-    if (!prompt) {
+void RaceHud::showPrompt(const wchar_t* text, uint32_t colour) {
+    if (!prompt_) {
         return;
     }
     if (!text) {
-        prompt->visible = false;
+        prompt_->visible = false;
         return;
     }
-    if (promptContext) {
-        clearText(*promptContext);
-        const Bitmap& bitmap = promptContext->bitmap();
+    if (promptContext_) {
+        clearText(*promptContext_);
+        const Bitmap& bitmap = promptContext_->bitmap();
         const Rect box{0, 2, bitmap.width, bitmap.height};
-        drawHudText(*promptContext, &box, 0, 0, text, colour);
+        drawText(*promptContext_, &box, 0, 0, text, colour);
     }
-    promptLevel = 0;
-    promptPending = 0.0f;
-    if (Material2D* material = materialOf(prompt)) {
+    promptLevel_ = 0;
+    promptPending_ = 0.0f;
+    if (Material2D* material = materialOf(prompt_)) {
         material->transparency = 0;
     }
-    prompt->visible = true;
+    prompt_->visible = true;
 }
 
-void GameCanvas::fadePrompt(float dt) {
-    if (!prompt || !prompt->visible) {
+void RaceHud::fadePrompt(float dt) {
+    if (!prompt_ || !prompt_->visible) {
         return;
     }
-    if (!fadePromptFor(promptLevel, promptPending, dt)) {
-        prompt->visible = false;
+    if (!fadePromptFor(promptLevel_, promptPending_, dt)) {
+        prompt_->visible = false;
     }
-    if (Material2D* material = materialOf(prompt)) {
-        material->transparency = promptLevel;
+    if (Material2D* material = materialOf(prompt_)) {
+        material->transparency = promptLevel_;
     }
 }
 
-void GameCanvas::mute(float seconds) {
-    envSound.mute(seconds, host.raceSeconds());
+const Bitmap* RaceHud::promptBitmap() const {
+    return promptTexture_ ? promptTexture_->bitmap() : nullptr;
 }
 
-void GameCanvas::checkUnmute() {
-    envSound.checkUnmute(host.raceSeconds());
+void RaceHud::setConsoleVisible(bool visible) {
+    if (console_) {
+        console_->visible = visible;
+    }
 }
 
 } // namespace qn

@@ -90,7 +90,7 @@ void GameCanvas::enterPhotoMode() {
     if (racer && racer->node) {
         racer->node->visible = false;
     }
-    showPrompt(nullptr, 0);
+    hud.showPrompt(nullptr, 0);
 }
 
 void GameCanvas::photoCameraStep(float dt) {
@@ -129,9 +129,7 @@ void GameCanvas::takePicture() {
     if (btnCamera) {
         btnCamera->visible = false;
     }
-    if (console) {
-        console->visible = false;
-    }
+    hud.setConsoleVisible(false);
     hideButton(btnExitRacing);
     if (txtWrongway) {
         txtWrongway->visible = false;
@@ -171,15 +169,13 @@ void GameCanvas::takePicture() {
     if (btnCamera) {
         btnCamera->visible = false;
     }
-    if (console) {
-        console->visible = false;
-    }
+    hud.setConsoleVisible(false);
     if (grpPitcure) {
         grpPitcure->visible = true;
     }
     wchar_t text[32];
     std::swprintf(text, 32, L"Score:+%d", picturePoints);
-    showPrompt(text, HUD_WHITE);
+    hud.showPrompt(text, HUD_WHITE);
     if (track) {
         track->furniture.markDone();
     }
@@ -195,9 +191,7 @@ void GameCanvas::closePicture() {
     if (btnCamera) {
         btnCamera->visible = true;
     }
-    if (console) {
-        console->visible = true;
-    }
+    hud.setConsoleVisible(true);
     if (grpPitcure) {
         grpPitcure->visible = false;
     }
@@ -205,7 +199,7 @@ void GameCanvas::closePicture() {
         sceneGUI2D->bkgTexture = nullptr;
     }
     leavePhotoMode();
-    showPrompt(nullptr, 0);
+    hud.showPrompt(nullptr, 0);
 }
 
 void GameCanvas::leavePhotoMode() {
@@ -263,7 +257,7 @@ void GameCanvas::sighting() {
     if (inView && !photoMode) {
         const AnimalKind* kind = track->furniture.targetKind();
         const std::wstring text = sightingText(kind ? kind->displayName : std::wstring());
-        showPrompt(text.c_str(), track->furniture.target()->flying() ? HUD_YELLOW : HUD_WHITE);
+        hud.showPrompt(text.c_str(), track->furniture.target()->flying() ? HUD_YELLOW : HUD_WHITE);
     }
     if (inView) {
         // The bell rings when the animal comes into view on the 2-s rhythm, as it did when the
@@ -273,7 +267,7 @@ void GameCanvas::sighting() {
             playSound(this, L"bell", 0);
         }
     } else {
-        showPrompt(nullptr, 0);
+        hud.showPrompt(nullptr, 0);
         if (photoMode) {
             leavePhotoMode(); // the animal is gone
         }

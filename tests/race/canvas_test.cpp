@@ -111,8 +111,8 @@ TEST_F(RaceCanvasTest, SetUpBuildsTheRace) {
     ASSERT_TRUE(r.camera);
     EXPECT_FLOAT_EQ(r.camera->fieldOfView(), 40.0f);
     EXPECT_EQ(r.camera->followMode(), FOLLOW_LOOK_AT);
-    ASSERT_TRUE(r.prompt);
-    EXPECT_TRUE(r.prompt->visible);
+    ASSERT_TRUE(r.hud.prompt());
+    EXPECT_TRUE(r.hud.prompt()->visible);
     EXPECT_FALSE(r.findScene(L"sceneMessage")->visible);
     ASSERT_TRUE(r.btnExitRacing);
     EXPECT_EQ(r.btnExitRacing->x + r.btnExitRacing->width, 240);
@@ -258,8 +258,8 @@ TEST_F(RaceCanvasTest, PhotographingAnAnimal) {
     EXPECT_EQ(host_.score, points);
     EXPECT_FALSE(r.mainScene->visible);
     EXPECT_TRUE(r.grpPitcure->visible);
-    EXPECT_FALSE(r.console->visible);
-    EXPECT_TRUE(r.prompt->visible);
+    EXPECT_FALSE(r.hud.console()->visible);
+    EXPECT_TRUE(r.hud.prompt()->visible);
     EXPECT_EQ(animal.side, SIDE_PHOTOGRAPHED);
     EXPECT_FALSE(animal.visible());
     // The race stands still while the picture shows; it closes after more than 4 s.
@@ -342,10 +342,10 @@ TEST_F(RaceCanvasTest, CameraKeyDoesNothingWhileTheButtonIsDisabled) {
 TEST_F(RaceCanvasTest, StartPromptNamesTheCourseAndItsAnimals) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     GameCanvas& r = *race_;
-    ASSERT_TRUE(r.prompt && r.prompt->visible);
-    ASSERT_TRUE(r.promptTexture && r.promptTexture->bitmap());
+    ASSERT_TRUE(r.hud.prompt() && r.hud.prompt()->visible);
+    ASSERT_TRUE(r.hud.promptBitmap());
     auto shown = [&] {
-        const Bitmap& b = *r.promptTexture->bitmap();
+        const Bitmap& b = *r.hud.promptBitmap();
         std::vector<uint32_t> pixels;
         for (int y = 0; y < b.height; ++y)
             for (int x = 0; x < b.width; ++x)
@@ -355,11 +355,11 @@ TEST_F(RaceCanvasTest, StartPromptNamesTheCourseAndItsAnimals) {
     const std::vector<uint32_t> atStart = shown();
     const int animals = static_cast<int>(r.track->furniture.animals.size());
     ASSERT_GT(animals, 0);
-    r.showPrompt((L"Testriver: " + std::to_wstring(animals) + L" animals to find").c_str(),
-                 HUD_WHITE);
+    r.hud.showPrompt((L"Testriver: " + std::to_wstring(animals) + L" animals to find").c_str(),
+                     HUD_WHITE);
     EXPECT_EQ(shown(), atStart);
-    r.showPrompt((L"Testriver: " + std::to_wstring(animals - 1) + L" animals to find").c_str(),
-                 HUD_WHITE);
+    r.hud.showPrompt((L"Testriver: " + std::to_wstring(animals - 1) + L" animals to find").c_str(),
+                     HUD_WHITE);
     EXPECT_NE(shown(), atStart);
 }
 
