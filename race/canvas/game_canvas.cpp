@@ -296,7 +296,8 @@ void GameCanvas::setUpCamera(const Rect& client) {
     const int down = static_cast<int>(
         scaleFloat(shift * static_cast<float>(height) / static_cast<float>(screenHeight)));
     camera->setProjectionCentre(camera->halfWidth(), camera->halfHeight() + down);
-    placeCameraBehind(20.0f);
+    chase.attach(camera, racer.get(), track.get(), &wrongWay);
+    chase.placeBehind(20.0f);
     if (racer) {
         camera->setLookAt(racer->body.position);
     }

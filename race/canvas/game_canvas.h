@@ -8,6 +8,7 @@
 
 #include "engine/canvas/canvas.h"
 #include "platform/draw/drawing_context.h"
+#include "race/chase_camera/chase_camera.h"
 #include "race/hud/env_sound_mute.h"
 #include "race/hud/race_hud.h"
 #include "race/results/checkpoint_splits.h"
@@ -82,9 +83,7 @@ public:
                std::uint16_t y) override;
 
     // --- Camera
-    void placeCameraBehind(float distance);
     void setCameraMode(int mode);
-    void chaseCameraStep(float dt);
 
     // --- Key commands and buttons
     void keyCommands();
@@ -164,6 +163,7 @@ public:
     int picturesTaken = 0;
     bool wrongWay = false;
     int cameraMode = CAMERA_CHASE;
+    ChaseCamera chase;
 
     int photoTarget = -1;
     int photoPoints = 0;
@@ -215,7 +215,6 @@ private:
     void playEffect(const wchar_t* entryName);
     void closeServices();
     void setCameraButton(Texture* picture, Texture* mask);
-    void keepChaseDistance(Vector3D& eye) const;
     void hideButton(Sprite* button);
     void endRace(int endKind);
 };

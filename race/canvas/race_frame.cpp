@@ -47,7 +47,7 @@ void GameCanvas::update(float dt) {
         if (photoMode) {
             photoCameraStep(dt);
         } else {
-            chaseCameraStep(dt);
+            chase.step(dt);
         }
         if (camera) {
             camera->updateFollow(dt);
@@ -139,6 +139,13 @@ void GameCanvas::drawFrameRate() {
         context.setBackgroundMode(BackgroundMode::Transparent);
         context.drawText(28, 2, text);
         context.setTextColour(previous);
+    }
+}
+
+void GameCanvas::setCameraMode(int mode) {
+    cameraMode = mode;
+    if (mode == CAMERA_CHASE) {
+        chase.follow(); // aiming at an animal is set up by the photo mode
     }
 }
 

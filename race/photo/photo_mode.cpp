@@ -211,7 +211,7 @@ void GameCanvas::leavePhotoMode() {
     if (racer && racer->node) {
         racer->node->visible = true;
     }
-    placeCameraBehind(15.0f);
+    chase.placeBehind(15.0f);
 }
 
 bool GameCanvas::targetInViewNow() {

@@ -1,11 +1,12 @@
 // The chase camera: behind and above the kayak, easing towards its point behind the kayak.
-#include "race/canvas/game_canvas.h"
+#include "race/chase_camera/chase_camera.h"
 
 #include <cmath>
 
 #include "engine/scene/camera.h"
 #include "race/kayak/racer.h"
 #include "race/pace/reference_frame.h"
+#include "race/track/river_track.h"
 #include "render3d/model/group3d.h"
 
 namespace qn {
@@ -27,39 +28,47 @@ constexpr float CHASE_FREE_SPEED = 4.0f;
 
 } // namespace
 
-void GameCanvas::placeCameraBehind(float distance) {
-    if (!camera || !racer) {
+void ChaseCamera::attach(Camera* camera, const Racer* racer, RiverTrack* track,
+                         const bool* wrongWay) {
+    camera_ = camera;
+    racer_ = racer;
+    track_ = track;
+    wrongWay_ = wrongWay;
+}
+
+void ChaseCamera::placeBehind(float distance) {
+    if (!camera_ || !racer_) {
         return;
     }
-    const Vector3D offset{0.0f, 5.0f, wrongWay ? distance : -distance};
-    camera->setEye(racer->body.position + racer->body.matrix.rotateDirection(offset));
+    const Vector3D offset{0.0f, 5.0f, wrongWay() ? distance : -distance};
+    camera_->setEye(racer_->body.position + racer_->body.matrix.rotateDirection(offset));
 }
 
-void GameCanvas::setCameraMode(int mode) {
-    cameraMode = mode;
-    if (!camera || mode != CAMERA_CHASE) {
-        return; // aiming at an animal is set up by the photo mode
+void ChaseCamera::follow() {
+    if (!camera_) {
+        return;
     }
-    if (racer && racer->model) {
-        camera->setFollow(FOLLOW_LOOK_AT, &racer->model->matrix, Vector3D{0.0f, 0.5f, 0.0f});
+    if (racer_ && racer_->model) {
+        camera_->setFollow(FOLLOW_LOOK_AT, &racer_->model->matrix, Vector3D{0.0f, 0.5f, 0.0f});
     }
-    camera->setFieldOfView(40.0f);
+    camera_->setFieldOfView(40.0f);
 }
 
-void GameCanvas::keepChaseDistance(Vector3D& eye) const {
-    const float still = 1.0f - std::fabs(racer->body.speed) / CHASE_FREE_SPEED;
+void ChaseCamera::keepDistance(Vector3D& eye) const {
+    const float still = 1.0f - std::fabs(racer_->body.speed) / CHASE_FREE_SPEED;
     if (still <= 0.0f) {
         return;
     }
     const float minDistance = CHASE_MIN_DISTANCE * still;
-    const Vector3D& kayak = racer->body.position;
+    const Vector3D& kayak = racer_->body.position;
     Vector3D away{eye.x - kayak.x, 0.0f, eye.z - kayak.z};
     float distance = away.length();
     if (distance < minDistance) {
         if (distance < 1e-3f) {
             // Right above the kayak: back along its heading.
-            const Vector3D& ahead = racer->body.direction;
-            away = wrongWay ? Vector3D{ahead.x, 0.0f, ahead.z} : Vector3D{-ahead.x, 0.0f, -ahead.z};
+            const Vector3D& ahead = racer_->body.direction;
+            away =
+                wrongWay() ? Vector3D{ahead.x, 0.0f, ahead.z} : Vector3D{-ahead.x, 0.0f, -ahead.z};
             distance = away.length();
         }
         if (distance > 1e-6f) {
@@ -77,19 +86,19 @@ void GameCanvas::keepChaseDistance(Vector3D& eye) const {
     }
 }
 
-void GameCanvas::chaseCameraStep(float dt) {
-    if (!camera || !racer || !track || track->n <= 0) {
+void ChaseCamera::step(float dt) {
+    if (!camera_ || !racer_ || !track_ || track_->n <= 0) {
         return;
     }
-    const int n = track->n;
-    const Vector3D prev = camera->eye();
-    const float f = racer->body.speed * 0.05f;
-    int s = racer->section;
-    if ((wrongWay && f > 0.0f) || (!wrongWay && f < 0.0f)) {
+    const int n = track_->n;
+    const Vector3D prev = camera_->eye();
+    const float f = racer_->body.speed * 0.05f;
+    int s = racer_->section;
+    if ((wrongWay() && f > 0.0f) || (!wrongWay() && f < 0.0f)) {
         s -= 1;
     }
-    const Vector3D& a = track->centreLine[static_cast<size_t>(((s - 1) % n + n) % n)];
-    const Vector3D& b = track->centreLine[static_cast<size_t>((s % n + n) % n)];
+    const Vector3D& a = track_->centreLine[static_cast<size_t>(((s - 1) % n + n) % n)];
+    const Vector3D& b = track_->centreLine[static_cast<size_t>((s % n + n) % n)];
     Vector3D p = b * (f + 0.6f) + a * (0.4f - f);
     p.y += 3.0f;
     Vector3D eye;
@@ -99,13 +108,13 @@ void GameCanvas::chaseCameraStep(float dt) {
     } else {
         eye = prev + (p - prev) * frameFraction(CHASE_EASE, dt);
     }
-    keepChaseDistance(eye);
+    keepDistance(eye);
     Vector3D probe = eye;
     Vector3D normal;
-    if (track->groundBelow(probe, normal) && eye.y < probe.y + 1.0f) {
+    if (track_->groundBelow(probe, normal) && eye.y < probe.y + 1.0f) {
         eye.y = probe.y + 1.0f;
     }
-    camera->setEye(eye);
+    camera_->setEye(eye);
 }
 
 } // namespace qn
