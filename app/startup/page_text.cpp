@@ -1,5 +1,6 @@
 #include "app/startup/page_text.h"
 
+#include "app/startup/app_window.h"
 #include "platform/core/wide_string.h"
 
 #include <climits>
@@ -103,11 +104,35 @@ void readRaceFields(std::wstring_view fields, PageText& page) {
     }
 }
 
+// " unsaved:%s,%s,%f,%d": racer, date, time and points of a race the score file lost.
+std::optional<RaceRecord> readUnsavedRace(std::wstring_view text, const PageText& page) {
+    const std::size_t at = text.find(UNSAVED_RACE_MARK);
+    if (at == std::wstring_view::npos) {
+        return std::nullopt;
+    }
+    std::wstring_view rest = text.substr(at + UNSAVED_RACE_MARK.size());
+    const std::size_t blank = rest.find(L' ');
+    rest = rest.substr(0, blank);
+    RaceRecord race;
+    std::size_t comma = rest.find(L',');
+    race.racer = cleanPlayerName(rest.substr(0, comma));
+    rest = comma == std::wstring_view::npos ? std::wstring_view{} : rest.substr(comma + 1);
+    comma = rest.find(L',');
+    race.date = std::wstring(rest.substr(0, comma)).substr(0, MAX_DATE_LENGTH);
+    rest = comma == std::wstring_view::npos ? std::wstring_view{} : rest.substr(comma + 1);
+    FieldScanner scan(rest);
+    (void)(scan.readFloat(race.time) && scan.literal(L',') && scan.readInt(race.speed));
+    race.track = page.trackName;
+    race.vehicle = modeName(page.raceMode);
+    return race;
+}
+
 // "%f,%d,%s"
 void readScoreboardFields(std::wstring_view fields, PageText& page) {
     FieldScanner scan(fields);
     (void)(scan.readFloat(page.frameRate) && scan.literal(L',') && scan.readInt(page.raceMode) &&
            scan.literal(L',') && scan.readWord(page.trackName));
+    page.unsavedRace = readUnsavedRace(fields, page);
 }
 
 } // namespace
@@ -159,10 +184,18 @@ std::wstring buildRaceLaunchText(bool exerciseRun, int raceMode, int vehicleInde
         raceMode, vehicleIndex, trackIndex, musicOn ? 1 : 0, playerSex ? 1 : 0, name.c_str());
 }
 
-std::wstring buildScoreboardText(float frameRate, int raceMode, std::wstring_view trackName) {
+std::wstring buildScoreboardText(float frameRate, int raceMode, std::wstring_view trackName,
+                                 const RaceRecord* unsavedRace) {
     const std::wstring name(trackName);
-    return formatWide(L"ARG:scoreboard/%5.2f,%d,%ls", static_cast<double>(frameRate), raceMode,
-                      name.c_str());
+    std::wstring text = formatWide(L"ARG:scoreboard/%5.2f,%d,%ls", static_cast<double>(frameRate),
+                                   raceMode, name.c_str());
+    if (unsavedRace != nullptr) {
+        text += std::wstring(UNSAVED_RACE_MARK) +
+                formatWide(L"%ls,%ls,%.3f,%d", cleanPlayerName(unsavedRace->racer).c_str(),
+                           unsavedRace->date.c_str(), static_cast<double>(unsavedRace->time),
+                           unsavedRace->speed);
+    }
+    return text;
 }
 
 } // namespace qn

@@ -1,6 +1,8 @@
 // app/startup/page_text.h - public: app
 #pragma once
 
+#include "app/records/race_record.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,9 +40,11 @@ struct PageText {
     bool playerSex = false;
     std::wstring playerName; // cleaned like the name field does
 
-    // Scoreboard: fields "%f,%d,%s".
+    // Scoreboard: fields "%f,%d,%s", then " unsaved:%s,%s,%f,%d" when the score file could not
+    // keep the race (racer, date, time, points).
     float frameRate = 0.0f; // -1 when none was measured
     std::wstring trackName;
+    std::optional<RaceRecord> unsavedRace; // track and mode from the fields before it
 };
 
 // Everything after the first "ARG:", or none.
@@ -57,7 +61,11 @@ std::wstring cleanPlayerName(std::wstring_view name);
 // "ARG:goNow/%d,%d,%d,%d,%d,%s" or "ARG:exerciseNow/...".
 std::wstring buildRaceLaunchText(bool exerciseRun, int raceMode, int vehicleIndex, int trackIndex,
                                  bool musicOn, bool playerSex, std::wstring_view playerName);
-// "ARG:scoreboard/%5.2f,%d,%s".
-std::wstring buildScoreboardText(float frameRate, int raceMode, std::wstring_view trackName);
+// "ARG:scoreboard/%5.2f,%d,%s"; with unsavedRace, the race the score file could not keep
+// follows (" unsaved:%s,%s,%.3f,%d"), so that the scoreboard shows it from the page text.
+std::wstring buildScoreboardText(float frameRate, int raceMode, std::wstring_view trackName,
+                                 const RaceRecord* unsavedRace = nullptr);
+
+inline constexpr std::wstring_view UNSAVED_RACE_MARK = L" unsaved:";
 
 } // namespace qn

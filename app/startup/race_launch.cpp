@@ -8,11 +8,18 @@
 #include "app/startup/relaunch.h"
 #include "engine/canvas/fade_transition.h"
 #include "engine/scene/node.h"
+#include "platform/system/message_box.h"
 #include "platform/system/system.h"
 #include "race/canvas/game_canvas.h"
 #include "race/kayak/racer.h"
 
 namespace qn {
+
+std::wstring scoreSaveFailedText(const std::wstring& guiFolder) {
+    return L"Can not update the score file: " + guiFolder + std::wstring(SCORE_FILE) +
+           L".\nThe file is read-only or the storage media is not available. The result of "
+           L"this race is not kept.";
+}
 
 void launchRace(AppWindow& app, GamePage& page) {
     app.setExerciseRun(page.pageText().exerciseRun);
@@ -50,7 +57,13 @@ std::wstring recordRaceEnd(const RaceOutcome& outcome, const std::wstring& guiFo
     record.date = recordDate(outcome.year, outcome.month, outcome.day);
     record.time = outcome.raceSeconds;
     record.speed = outcome.raceScore;
-    addRecord(guiFolder, std::move(record));
+    if (!addRecord(guiFolder, record)) {
+        // The race is not lost without a word: the player hears of it, and the scoreboard
+        // shows it from the page text.
+        messageBox(scoreSaveFailedText(guiFolder), L"Warning", MB_OK | MB_ICONEXCLAMATION);
+        return buildScoreboardText(outcome.averageFrameRate, outcome.raceMode, outcome.trackName,
+                                   &record);
+    }
     return buildScoreboardText(outcome.averageFrameRate, outcome.raceMode, outcome.trackName);
 }
 

@@ -33,6 +33,11 @@ struct RaceOutcome {
 // Adds the record of a finished race to the score file in guiFolder and gives the page text
 // that follows: the scoreboard of the race's track and mode, or the main menu for an exercise
 // run or a race the player left (which write nothing).
+// When the score file cannot be written, a "Warning" box names it and the scoreboard's page
+// text carries the race, so that it is shown all the same.
 std::wstring recordRaceEnd(const RaceOutcome& outcome, const std::wstring& guiFolder);
+
+// The warning of a race result the score file in guiFolder could not keep.
+std::wstring scoreSaveFailedText(const std::wstring& guiFolder);
 
 } // namespace qn

@@ -4,6 +4,7 @@
 #include "platform/core/utf8.h"
 #include "platform/resource/host_path.h"
 #include "platform/resource/user_copy.h"
+#include "platform/system/message_box.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -189,27 +190,77 @@ std::FILE* openCopy(const std::string& path, std::string_view mode) {
     return stream;
 }
 
+// Deletes the files directly in the folder (links themselves, never what they point at). A
+// folder that is a link is not entered at all.
 void deleteFilesIn(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    DIR* dir = ::fdopendir(fd);
     if (dir == nullptr) {
+        ::close(fd);
         return;
     }
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(dir)) {
         names.emplace_back(entry->d_name);
     }
-    ::closedir(dir);
-    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     for (const std::string& name : names) {
         if (name.empty() || name == "." || name == "..") {
             continue;
         }
-        const std::string path = prefix + name;
         struct stat info {};
-        if (::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
-            ::unlink(path.c_str());
+        if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISDIR(info.st_mode)) {
+            ::unlinkat(fd, name.c_str(), 0);
         }
     }
+    ::closedir(dir); // closes fd
+}
+
+// True when path is a real folder (not a link) of this user's own.
+bool isOwnFolder(const std::string& path, struct stat& info) {
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid();
+}
+
+// Makes the extraction folder exist as a private folder of this user's, inside a folder of
+// this user's: missing folders are created with mode 0700. False when the folder or the one
+// holding it is a link, not a folder, or another user's: nothing may be deleted or written
+// through it.
+bool preparePrivateFolder(const std::string& folder) {
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    std::string parent = folderPart(path);
+    while (parent.size() > 1 && parent.back() == '/') {
+        parent.pop_back(); // "link/" would be the folder the link points at
+    }
+    if (!parent.empty()) {
+        makeHostFolders(parent, 0700);
+    }
+    struct stat info {};
+    if (!parent.empty() && parent != "/" && !isOwnFolder(parent, info)) {
+        return false;
+    }
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        return false;
+    }
+    if (!isOwnFolder(path, info)) {
+        return false;
+    }
+    if ((info.st_mode & 077) != 0) {
+        ::chmod(path.c_str(), 0700); // extracted copies are for this user's eyes only
+    }
+    return true;
+}
+
+std::wstring refusedFolderText(const std::wstring& folder) {
+    return L"Can not use the folder " + folder +
+           L" for extracted files: it is a link, or not a folder of this user's own. Nothing in "
+           L"it is deleted or written.";
 }
 
 // The file name an entry is extracted to: flat in the target folder, '/' becoming '_'. Empty
@@ -273,7 +324,7 @@ int extractEntry(unzFile archive, const std::wstring& entryName, const std::stri
         file = createOutput(output);
     }
     if (file == nullptr) {
-        makeHostFolders(folderPart(output), 0777);
+        makeHostFolders(folderPart(output), 0700);
         file = createOutput(output);
     }
     if (file == nullptr) {
@@ -348,6 +399,25 @@ std::FILE* openFromArchives(const std::wstring& path, std::string_view mode) {
     return nullptr;
 }
 
+// The archive that holds an entry for the path (the last added first), or none.
+const ArchiveEntry* archiveHolding(const std::wstring& path) {
+    std::wstring lookup = path;
+    normalizePath(lookup);
+    lookup = withSlashes(std::move(lookup));
+    ResourceState& state = resources();
+    for (auto it = state.archives.rbegin(); it != state.archives.rend(); ++it) {
+        if (lookup.compare(0, it->folder.size(), it->folder) != 0) {
+            continue;
+        }
+        const std::wstring entryName = lookup.substr(it->folder.size());
+        if (entryName.size() <= ENTRY_NAME_CHARS &&
+            unzLocateFile(it->archive, toUtf8(entryName).c_str(), CASE_INSENSITIVE) == UNZ_OK) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
 std::optional<std::string> narrowMode(std::wstring_view mode) {
     std::string out;
     for (wchar_t c : mode) {
@@ -371,14 +441,21 @@ bool addArchive(const std::wstring& archiveFileName, const std::wstring& folder)
     return true;
 }
 
-void setExtractionFolder(const std::wstring& folder) {
+bool setExtractionFolder(const std::wstring& folder) {
     ResourceState& state = resources();
     state.extractionFolder.reset();
     if (folder.empty()) {
-        return; // no folder: extracted copies go beside their archives
+        return true; // no folder: extracted copies go beside their archives
     }
-    state.extractionFolder = withTrailingSlash(withSlashes(folder));
-    deleteFilesIn(hostPath(*state.extractionFolder));
+    const std::wstring normal = withTrailingSlash(withSlashes(folder));
+    const std::string host = hostPath(normal);
+    if (!preparePrivateFolder(host)) {
+        messageBox(refusedFolderText(folder), L"Warning", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    state.extractionFolder = normal;
+    deleteFilesIn(host);
+    return true;
 }
 
 std::FILE* openResource(std::wstring& path, std::string_view mode) {
@@ -412,6 +489,26 @@ std::FILE* openResource(const std::wstring& path, std::string_view mode) {
 std::FILE* openResource(const std::wstring& path, std::wstring_view mode) {
     std::wstring copy = path;
     return openResource(copy, mode);
+}
+
+bool keepAsBad(const std::wstring& path) {
+    const std::string host = hostPath(path);
+    struct stat info {};
+    return ::lstat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::rename(host.c_str(), (host + ".bad").c_str()) == 0;
+}
+
+bool setAsideForArchivedCopy(const std::wstring& path) {
+    std::wstring copy = path;
+    collapseBackslashes(copy);
+    if (archiveHolding(copy) == nullptr) {
+        return false;
+    }
+    struct stat info {};
+    if (::lstat(hostPath(path).c_str(), &info) != 0) {
+        return true; // nothing on disk: the archived copy is taken already
+    }
+    return keepAsBad(path);
 }
 
 int closeResource(std::FILE* stream) {

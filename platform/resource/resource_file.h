@@ -22,8 +22,12 @@ namespace qn {
 // then stands for the folder. An archive that cannot be opened is not added (result false).
 bool addArchive(const std::wstring& archiveFileName, const std::wstring& folder);
 
-// Replaces the extraction folder and deletes every file directly inside it.
-void setExtractionFolder(const std::wstring& folder);
+// Replaces the extraction folder and deletes every file directly inside it. The folder must be
+// this user's own and private: it is created with mode 0700 when missing (with the folder
+// holding it). When it, or the folder holding it, is a link, not a folder, or another user's,
+// it is refused with a "Warning" box: nothing is deleted, no extraction folder is set (copies
+// then go beside their archives) and the result is false. An empty folder sets none.
+bool setExtractionFolder(const std::wstring& folder);
 
 // Opens a resource with a stream-opening mode ("r", "rb", "w", ...). Returns nullptr when the
 // file is neither on disk nor in an archive that applies. The mutable form collapses doubled
@@ -32,6 +36,18 @@ std::FILE* openResource(std::wstring& path, std::string_view mode);
 std::FILE* openResource(std::wstring& path, std::wstring_view mode);
 std::FILE* openResource(const std::wstring& path, std::string_view mode);
 std::FILE* openResource(const std::wstring& path, std::wstring_view mode);
+
+// Keeps a file on disk that cannot be used as path + ".bad" (replacing an older one), so that
+// a new file can take its place without the old one being lost. False when there is no such
+// file or it cannot be renamed.
+bool keepAsBad(const std::wstring& path);
+
+// A file on disk that turned out damaged, when an archive standing for its folder holds a copy
+// of it (the copy the game shipped with): the file is kept as path + ".bad" (replacing an
+// older one) so that the next openResource takes the archived copy, and a save writes a new
+// file. False, with the file left where it is, when no archive holds a copy or it cannot be
+// moved.
+bool setAsideForArchivedCopy(const std::wstring& path);
 
 // Closes a stream from openResource. Returns 0 on success and EOF on failure, like fclose; for
 // a stream opened for writing, failing to flush or to replace the target is a failure (the

@@ -23,6 +23,7 @@
 #include "race/hud/river_map.h"
 #include "race/kayak/racer.h"
 #include "render3d/grid/triangle_grid.h"
+#include "engine/templates/template_loader.h"
 #include "render3d/model/model_cache.h"
 #include "render3d/model/texture_map.h"
 
@@ -170,7 +171,10 @@ RaceSetUpResult GameCanvas::setUpRace(const std::vector<std::wstring>& vehicleNa
 
     // 7. The race screen, with the loading page over it.
     const std::wstring guiFolder = resourcesFolder + L"GUI\\";
-    loadTemplate(guiFolder, L"QNCanvas.properties", true);
+    // A cut or damaged race screen would run the race without its HUD and its exit.
+    loadTemplateOrShippedCopy(*this, guiFolder, L"QNCanvas.properties",
+                              {L"mainScene", L"sceneGUI", L"btnCamera", L"btnExitRacing",
+                               L"sceneMessage", L"sptMessage", L"txtWrongway"});
     showMessage(*this, L"", 14);
     redrawNow();
 

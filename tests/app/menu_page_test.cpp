@@ -283,6 +283,30 @@ TEST_F(MenuPage, ScoreboardWithoutFrameRateLeavesItsLineEmpty) {
     EXPECT_EQ(text(L"txtFPS"), L"");
 }
 
+TEST_F(MenuPage, ScoreboardShowsARaceTheScoreFileCouldNotKeep) {
+    // The file holds an older race of the track; the one just run came only in the page text.
+    std::string folder = (root_ / "resources" / "GUI").string() + "/";
+    RaceRecord older;
+    older.track = L"Canyon";
+    older.racer = L"Bo";
+    older.vehicle = L"Arcade";
+    older.date = L"2026/11/02";
+    older.speed = 40;
+    ASSERT_TRUE(addRecord(std::wstring(folder.begin(), folder.end()), older));
+    open(L"scoreboard/-1.00,1,Canyon unsaved:Ann_Lee,2026/12/03,83.250,420");
+    EXPECT_EQ(text(L"racer-1"), L"Ann_Lee");
+    EXPECT_EQ(text(L"score-1"), L"420");
+    EXPECT_EQ(text(L"date-1"), L"2026/12/03");
+    EXPECT_EQ(text(L"racer0"), L"Bo");
+    // Without any score file the race still shows.
+    page_.reset();
+    app_.reset();
+    fs::remove(root_ / "resources" / "GUI" / "racescore.properties");
+    open(L"scoreboard/-1.00,1,Canyon unsaved:Cy,2026/12/04,70.000,9");
+    EXPECT_EQ(text(L"racer-1"), L"Cy");
+    EXPECT_EQ(text(L"score-1"), L"09");
+}
+
 TEST_F(MenuPage, IntroSlidesKeepTheirRowsInThePowerOfTwoTexture) {
     // Five 100-row bands (red, green, blue, white, black): each slide is 100 of the 512 rows,
     // so the picture must be padded to 512, not stretched (which would shift slide k by 2.4 k

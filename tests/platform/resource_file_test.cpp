@@ -89,7 +89,7 @@ TEST_F(ResourceFileTest, FileOnDiskIsOpenedDirectlyAndKeptOnClose) {
     addScenes({{"track1.properties", "archived"}});
     writeFile(scratch.host("res/scenes/track1.properties"), "on disk");
     EXPECT_EQ(contentOf(scratch.system("res\\scenes\\track1.properties")), "on disk");
-    EXPECT_FALSE(std::filesystem::exists(scratch.host("tmp")));
+    EXPECT_TRUE(folderNames(scratch.host("tmp")).empty()); // nothing was extracted
     EXPECT_EQ(readFile(scratch.host("res/scenes/track1.properties")), "on disk");
 }
 
@@ -293,6 +293,63 @@ TEST_F(ResourceFileTest, ALinkPlantedInTheExtractionFolderIsNotFollowed) {
     addScenes({{"a.txt", "archived"}});
     EXPECT_EQ(contentOf(scratch.system("res\\scenes\\a.txt")), "archived");
     EXPECT_EQ(readFile(scratch.host("outside.txt")), "outside");
+}
+
+TEST_F(ResourceFileTest, AnExtractionFolderThatIsALinkIsRefusedAndNothingGoesThroughIt) {
+    writeFile(scratch.host("precious/thesis.txt"), "years of work");
+    writeFile(scratch.host("precious/a.txt"), "mine");
+    const struct Case {
+        const char* what;
+        const char* link;   // made a link to precious/
+        const char* folder; // the extraction folder asked for
+    } cases[] = {
+        {"the folder itself", "linked", "linked\\"},
+        {"the folder holding it", "holder", "holder\\instance\\"},
+    };
+    addScenes({{"a.txt", "archived"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directory_symlink(scratch.host("precious"), scratch.host(c.link));
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(setExtractionFolder(scratch.system(c.folder)));
+        const std::string shown = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(shown.find("Warning: Can not use the folder"), std::string::npos) << shown;
+        EXPECT_EQ(readFile(scratch.host("precious/thesis.txt")), "years of work");
+        // The archive still works, with its copies beside it, never in the link's target.
+        EXPECT_EQ(contentOf(scratch.system("res\\scenes\\a.txt")), "archived");
+        EXPECT_EQ(readFile(scratch.host("precious/a.txt")), "mine");
+        EXPECT_EQ(folderNames(scratch.host("precious")),
+                  (std::vector<std::string>{"a.txt", "thesis.txt"}));
+        closeArchives();
+        EXPECT_EQ(folderNames(scratch.host("precious")),
+                  (std::vector<std::string>{"a.txt", "thesis.txt"}));
+        addScenes({{"a.txt", "archived"}});
+    }
+}
+
+TEST_F(ResourceFileTest, TheExtractionFolderIsMadePrivate) {
+    EXPECT_TRUE(setExtractionFolder(scratch.system("fresh\\copies\\")));
+    struct stat info {};
+    ASSERT_EQ(::lstat(scratch.host("fresh/copies").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u);
+    // A folder of this user's that others could read is closed.
+    std::filesystem::create_directories(scratch.host("open"));
+    ::chmod(scratch.host("open").c_str(), 0755);
+    EXPECT_TRUE(setExtractionFolder(scratch.system("open")));
+    ASSERT_EQ(::lstat(scratch.host("open").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u);
+}
+
+TEST_F(ResourceFileTest, AnotherUsersExtractionFolderIsRefused) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder to another user";
+    }
+    writeFile(scratch.host("theirs/keep.txt"), "theirs");
+    ASSERT_EQ(::chown(scratch.host("theirs").c_str(), 65534, 65534), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(setExtractionFolder(scratch.system("theirs")));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readFile(scratch.host("theirs/keep.txt")), "theirs");
 }
 
 // Saving: the new contents replace the file in one step when the stream is closed.
