@@ -25,6 +25,15 @@ fi
 if [ -z "${QN_FUZZ_NO_BUILD:-}" ]; then
   cmake --build "$build" --target "qn_fuzz_$target" qn_fuzz_corpus > /dev/null
 fi
+# What the sanitizers keep per allocation costs more than the code under test: no stacks of
+# allocations, no fill, a small quarantine. Leaks of the font libraries are theirs.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=0:max_malloc_fill_size=0:quarantine_size_mb=16}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
+# Inputs longer than this add time, not paths.
+case $target in
+  properties|score|script|template) max_len=1024 ;;
+  *) max_len=4096 ;;
+esac
 corpus=fuzz/corpus/$target
 findings=fuzz/findings/$target
 mkdir -p "$corpus" "$findings" fuzz/logs
@@ -32,7 +41,7 @@ seconds=$((minutes * 60))
 set +e
 "$build/bin/qn_fuzz_$target" "$corpus" "$build/fuzz-corpus/$target" \
   -max_total_time="$seconds" -artifact_prefix="$findings/" -print_final_stats=1 \
-  -timeout=10 -rss_limit_mb=2048 "$@" > "fuzz/logs/$target.log" 2>&1
+  -timeout=10 -rss_limit_mb=2048 -max_len="$max_len" "$@" > "fuzz/logs/$target.log" 2>&1
 status=$?
 set -e
 grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::new_units_added)' \

@@ -14,13 +14,15 @@ namespace qn {
 namespace {
 
 RaceRecord recordFromEntry(Properties& table, const std::wstring& key) {
+    // The items of the expanded value, split once for all six fields.
+    const ItemMap items(table.getProperty(key).value_or(L""), L',', L':');
     RaceRecord record;
-    record.track = table.getValue(key, L"track").value_or(L"");
-    record.racer = table.getValue(key, L"racer").value_or(L"");
-    record.vehicle = table.getValue(key, L"vehicle").value_or(L"");
-    record.date = table.getValue(key, L"date").value_or(L"").substr(0, MAX_DATE_LENGTH);
-    record.time = table.getFloat(key, L"time", 0.0f);
-    record.speed = table.getInt(key, L"speed", -1);
+    record.track = items.get(L"track").value_or(L"");
+    record.racer = items.get(L"racer").value_or(L"");
+    record.vehicle = items.get(L"vehicle").value_or(L"");
+    record.date = items.get(L"date").value_or(L"").substr(0, MAX_DATE_LENGTH);
+    record.time = items.getFloat(L"time", 0.0f);
+    record.speed = items.getInt(L"speed", -1);
     return record;
 }
 

@@ -70,7 +70,8 @@ public:
             return {};
         }
         if (got == sizeof header && readScreen()) {
-            if (!imageSizeAllowed(screenWidth, screenHeight, target.bitsPerPixel, target.byteLimit)) {
+            if (!imageSizeAllowed(screenWidth, screenHeight, target.bitsPerPixel,
+                                  target.byteLimit)) {
                 report(notValidText(target.path));
                 return {};
             }

@@ -221,8 +221,7 @@ void deleteFilesIn(const std::string& folder) {
 
 // True when path is a real folder (not a link) of this user's own.
 bool isOwnFolder(const std::string& path, struct stat& info) {
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-           info.st_uid == ::geteuid();
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
 }
 
 // Makes the extraction folder exist as a private folder of this user's, inside a folder of

@@ -31,9 +31,9 @@ std::uint64_t hashOf(const std::string& text) {
 sockaddr_un lockAddress(const std::wstring& className, const std::wstring& title,
                         socklen_t& length) {
     const HostOptions& options = host().options();
-    std::string key = hostText(programFolder() + L'\n' + options.dataDir + L'\n' +
-                               specialFolderPath(FOLDER_PERSONAL) + L'\n' + className + L'\n' +
-                               title);
+    std::string key =
+        hostText(programFolder() + L'\n' + options.dataDir + L'\n' +
+                 specialFolderPath(FOLDER_PERSONAL) + L'\n' + className + L'\n' + title);
     char name[96];
     std::snprintf(name, sizeof name, "quarnet-instance/%u/%016llx", static_cast<unsigned>(getuid()),
                   static_cast<unsigned long long>(hashOf(key)));

@@ -12,6 +12,7 @@
 #include "engine/scene/scene3d.h"
 #include "engine/scene/scene3d_backend.h"
 #include "engine/scene/sprite.h"
+#include "engine/templates/template_loader.h"
 #include "engine/texture/texture.h"
 #include "platform/core/path.h"
 #include "platform/display/game_display.h"
@@ -23,7 +24,6 @@
 #include "race/hud/river_map.h"
 #include "race/kayak/racer.h"
 #include "render3d/grid/triangle_grid.h"
-#include "engine/templates/template_loader.h"
 #include "render3d/model/model_cache.h"
 #include "render3d/model/texture_map.h"
 

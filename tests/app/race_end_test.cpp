@@ -87,9 +87,9 @@ TEST_F(RaceEnd, AScoreFileThatCannotBeWrittenIsToldAndTheRaceGoesToTheScoreboard
     ::testing::internal::CaptureStderr();
     const std::wstring next = recordRaceEnd(outcome(RACE_END_FINISHED), gui);
     const std::string shown = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(shown.find("Warning: Can not update the score file: " + blocked +
-                         "racescore.properties."),
-              std::string::npos)
+    EXPECT_NE(
+        shown.find("Warning: Can not update the score file: " + blocked + "racescore.properties."),
+        std::string::npos)
         << shown;
     EXPECT_EQ(next, L"ARG:scoreboard/12.50,1,Canyon unsaved:Ann_Lee,2026/12/03,83.250,420");
     const PageText page = parsePageText(findPageText(next));

@@ -12,8 +12,8 @@
 namespace {
 
 bool sameRecord(const qn::RaceRecord& a, const qn::RaceRecord& b) {
-    return a.track == b.track && a.racer == b.racer && a.vehicle == b.vehicle &&
-           a.date == b.date && a.time == b.time && a.speed == b.speed;
+    return a.track == b.track && a.racer == b.racer && a.vehicle == b.vehicle && a.date == b.date &&
+           a.time == b.time && a.speed == b.speed;
 }
 
 bool sameList(const std::vector<qn::RaceRecord>& a, const std::vector<qn::RaceRecord>& b) {
@@ -35,7 +35,8 @@ qn::RaceRecord raceFor(const std::vector<qn::RaceRecord>& records, const uint8_t
     const uint8_t pick = size > 0 ? data[size - 1] : 0;
     const uint8_t score = size > 1 ? data[size - 2] : 0;
     qn::RaceRecord race;
-    race.track = records.empty() || (pick & 0x80) ? L"Canyon" : records[pick % records.size()].track;
+    race.track =
+        records.empty() || (pick & 0x80) ? L"Canyon" : records[pick % records.size()].track;
     race.vehicle = (pick & 1) ? L"Arcade" : L"Whitewater";
     race.racer = L"Fuzz";
     race.date = L"2027/01/04";

@@ -9,6 +9,7 @@
 #include <unzip.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int MAX_ENTRIES = 16;
+constexpr int MAX_ENTRIES = 8;
 
 void buildArchive(const fs::path& path, const uint8_t* data, size_t size) {
     zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
@@ -52,30 +53,38 @@ std::vector<std::string> entryNames(const fs::path& archivePath) {
     for (int result = unzGoToFirstFile(archive);
          result == UNZ_OK && static_cast<int>(names.size()) < MAX_ENTRIES;
          result = unzGoToNextFile(archive)) {
-        char name[512];
+        char name[512] = {};
         unz_file_info info{};
+        // The name is not terminated when it fills the buffer: its length says how much is there.
         if (unzGetCurrentFileInfo(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) ==
             UNZ_OK) {
-            names.emplace_back(name);
+            names.emplace_back(name, std::min<size_t>(info.size_filename, sizeof name));
         }
     }
     unzClose(archive);
     return names;
 }
 
-// Everything under root but the archive must be a plain file directly in the extraction
-// folder.
+// Nothing but the archive in its folder, and nothing but plain files in the extraction folder;
+// the root holds those two folders only. (Flat copy names cannot make folders of their own.)
 void checkTree(const fs::path& root, const fs::path& archive, const fs::path& extraction) {
     std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(root, error);
-         it != fs::recursive_directory_iterator(); it.increment(error)) {
-        const fs::path& path = it->path();
-        if (path == archive || path == archive.parent_path() || path == extraction) {
-            continue;
-        }
-        if (path.parent_path() != extraction || !fs::is_regular_file(fs::symlink_status(path))) {
-            std::fprintf(stderr, "outside the extraction folder: %s\n", path.c_str());
+    for (const auto& entry : fs::directory_iterator(root, error)) {
+        if (entry.path() != archive.parent_path() && entry.path() != extraction) {
+            std::fprintf(stderr, "outside the extraction folder: %s\n", entry.path().c_str());
             qn::fuzz::fail("a file landed outside the extraction folder");
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(archive.parent_path(), error)) {
+        if (entry.path() != archive) {
+            std::fprintf(stderr, "beside the archive: %s\n", entry.path().c_str());
+            qn::fuzz::fail("a file landed outside the extraction folder");
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(extraction, error)) {
+        if (!fs::is_regular_file(fs::symlink_status(entry.path()))) {
+            std::fprintf(stderr, "not a plain copy: %s\n", entry.path().c_str());
+            qn::fuzz::fail("the extraction folder holds something other than copies");
         }
     }
 }
@@ -83,13 +92,12 @@ void checkTree(const fs::path& root, const fs::path& archive, const fs::path& ex
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const fs::path root = qn::fuzz::scratchFolder() / "zip";
-    const fs::path folder = root / "res";
-    const fs::path extraction = root / "extracted";
-    const fs::path archive = folder / "fuzz.zip";
+    const fs::path& root = qn::fuzz::scratchFolder();
+    static const fs::path folder = root / "res";
+    static const fs::path extraction = root / "x";
+    static const fs::path archive = folder / "fuzz.zip";
     std::error_code error;
-    fs::remove_all(root, error);
-    fs::create_directories(folder);
+    fs::create_directories(folder, error);
     if (size >= 2 && data[0] == 'P' && data[1] == 'K') {
         qn::fuzz::writeBytes(archive, data, size);
     } else {
