@@ -35,13 +35,21 @@ Snapshot snapshotOf(qn::Properties& table) {
 }
 
 // What the file's form cannot carry back: a "//" starts a comment when the file is read again,
-// and a line ending in '\\' continues on the next one.
+// a line ending in '\\' continues on the next one, and a carriage return before a line feed is
+// dropped.
 bool carriable(const Snapshot& snapshot) {
     for (size_t i = 0; i < snapshot.keys.size(); ++i) {
         const std::wstring& key = snapshot.keys[i];
         const std::wstring& value = snapshot.values[i];
         if (qn::Properties::isPseudoKey(key)) {
+            // A carriage return before the line feed never reaches the reader.
+            if (value.size() >= 2 && value[value.size() - 2] == L'\r') {
+                return false;
+            }
             continue;
+        }
+        if (!value.empty() && value.back() == L'\r') {
+            return false;
         }
         if (key.find(L"//") != std::wstring::npos || value.find(L"//") != std::wstring::npos ||
             (!value.empty() && value.back() == L'\\') ||
