@@ -35,9 +35,17 @@ Snapshot snapshotOf(qn::Properties& table) {
 }
 
 // What the file's form cannot carry back: a "//" starts a comment when the file is read again,
-// a line ending in '\\' continues on the next one, and a carriage return before a line feed is
-// dropped.
+// a line ending in '\\' continues on the next one, a carriage return before a line feed is
+// dropped, and so is a byte-order mark at the start of the file.
 bool carriable(const Snapshot& snapshot) {
+    // A byte-order mark that the first line starts with is skipped when the file is read.
+    if (!snapshot.keys.empty()) {
+        const std::wstring& first =
+            qn::Properties::isPseudoKey(snapshot.keys[0]) ? snapshot.values[0] : snapshot.keys[0];
+        if (!first.empty() && first[0] == L'\uFEFF') {
+            return false;
+        }
+    }
     for (size_t i = 0; i < snapshot.keys.size(); ++i) {
         const std::wstring& key = snapshot.keys[i];
         const std::wstring& value = snapshot.values[i];
