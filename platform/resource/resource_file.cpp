@@ -233,6 +233,11 @@ bool preparePrivateFolder(const std::string& folder) {
     while (path.size() > 1 && path.back() == '/') {
         path.pop_back();
     }
+    // Never the root or a folder straight under it: emptying one of those would delete the
+    // system's own links (a folder name gone wrong must not cost the machine).
+    if (path.empty() || path == "/" || path.find('/', 1) == std::string::npos) {
+        return false;
+    }
     std::string parent = folderPart(path);
     while (parent.size() > 1 && parent.back() == '/') {
         parent.pop_back(); // "link/" would be the folder the link points at
