@@ -46,6 +46,7 @@ struct ResourceState {
     std::unordered_map<std::FILE*, std::string> openFiles; // stream -> extracted copy it reads
     std::unordered_map<std::FILE*, PendingWrite> pendingWrites;
     std::optional<std::wstring> extractionFolder; // '/' separators, trailing '/'
+    bool extractionFolderMarked = false;          // made by the game: may be emptied
 };
 
 ResourceState& resources() {
@@ -190,9 +191,13 @@ std::FILE* openCopy(const std::string& path, std::string_view mode) {
     return stream;
 }
 
-// Deletes the files directly in the folder (links themselves, never what they point at). A
-// folder that is a link is not entered at all.
-void deleteFilesIn(const std::string& folder) {
+// The file that marks a folder the game made for its extracted copies: only such a folder is
+// ever emptied, so a wrong folder name never costs anybody their files.
+constexpr const char* FOLDER_MARK = EXTRACTION_FOLDER_MARK;
+
+// Deletes the files directly in the folder (links themselves, never what they point at), the
+// mark too unless keepMark. A folder that is a link is not entered at all.
+void deleteFilesIn(const std::string& folder, bool keepMark) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         return;
@@ -207,7 +212,7 @@ void deleteFilesIn(const std::string& folder) {
         names.emplace_back(entry->d_name);
     }
     for (const std::string& name : names) {
-        if (name.empty() || name == "." || name == "..") {
+        if (name.empty() || name == "." || name == ".." || (keepMark && name == FOLDER_MARK)) {
             continue;
         }
         struct stat info {};
@@ -224,11 +229,23 @@ bool isOwnFolder(const std::string& path, struct stat& info) {
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
 }
 
+// What the set-up of an extraction folder found.
+enum class FolderCheck {
+    Refused, // a link, not a folder, another user's, or open to others' writing
+    Foreign, // a folder of this user's that the game did not make: used, never emptied
+    Marked,  // made by the game (now or earlier): used and emptied
+};
+
+bool hasMark(const std::string& path) {
+    struct stat info {};
+    return ::lstat((path + "/" + FOLDER_MARK).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // Makes the extraction folder exist as a private folder of this user's, inside a folder of
-// this user's: missing folders are created with mode 0700. False when the folder or the one
-// holding it is a link, not a folder, or another user's: nothing may be deleted or written
-// through it.
-bool preparePrivateFolder(const std::string& folder) {
+// this user's: missing folders are created with mode 0700 and the new one is marked as the
+// game's. Refused when the folder or the one holding it is a link, not a folder, or another
+// user's, or when others may write in the folder: nothing may be deleted or written through it.
+FolderCheck preparePrivateFolder(const std::string& folder) {
     std::string path = folder;
     while (path.size() > 1 && path.back() == '/') {
         path.pop_back();
@@ -236,7 +253,7 @@ bool preparePrivateFolder(const std::string& folder) {
     // Never the root or a folder straight under it: emptying one of those would delete the
     // system's own links (a folder name gone wrong must not cost the machine).
     if (path.empty() || path == "/" || path.find('/', 1) == std::string::npos) {
-        return false;
+        return FolderCheck::Refused;
     }
     std::string parent = folderPart(path);
     while (parent.size() > 1 && parent.back() == '/') {
@@ -247,18 +264,23 @@ bool preparePrivateFolder(const std::string& folder) {
     }
     struct stat info {};
     if (!parent.empty() && parent != "/" && !isOwnFolder(parent, info)) {
-        return false;
+        return FolderCheck::Refused;
     }
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        return false;
+    const bool made = ::mkdir(path.c_str(), 0700) == 0;
+    if (!made && errno != EEXIST) {
+        return FolderCheck::Refused;
     }
-    if (!isOwnFolder(path, info)) {
-        return false;
+    if (!isOwnFolder(path, info) || (info.st_mode & 022) != 0) {
+        return FolderCheck::Refused;
     }
-    if ((info.st_mode & 077) != 0) {
-        ::chmod(path.c_str(), 0700); // extracted copies are for this user's eyes only
+    if (made) {
+        const int mark = ::open((path + "/" + FOLDER_MARK).c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (mark >= 0) {
+            ::close(mark);
+        }
     }
-    return true;
+    return hasMark(path) ? FolderCheck::Marked : FolderCheck::Foreign;
 }
 
 std::wstring refusedFolderText(const std::wstring& folder) {
@@ -448,17 +470,22 @@ bool addArchive(const std::wstring& archiveFileName, const std::wstring& folder)
 bool setExtractionFolder(const std::wstring& folder) {
     ResourceState& state = resources();
     state.extractionFolder.reset();
+    state.extractionFolderMarked = false;
     if (folder.empty()) {
         return true; // no folder: extracted copies go beside their archives
     }
     const std::wstring normal = withTrailingSlash(withSlashes(folder));
     const std::string host = hostPath(normal);
-    if (!preparePrivateFolder(host)) {
+    const FolderCheck check = preparePrivateFolder(host);
+    if (check == FolderCheck::Refused) {
         messageBox(refusedFolderText(folder), L"Warning", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     state.extractionFolder = normal;
-    deleteFilesIn(host);
+    state.extractionFolderMarked = check == FolderCheck::Marked;
+    if (state.extractionFolderMarked) {
+        deleteFilesIn(host, true); // leftovers of an earlier run of this folder
+    }
     return true;
 }
 
@@ -562,12 +589,16 @@ void closeArchives() {
     state.openFiles.clear();
     if (state.extractionFolder) {
         std::string folder = hostPath(*state.extractionFolder);
-        deleteFilesIn(folder);
-        while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
-            folder.pop_back();
+        if (state.extractionFolderMarked) {
+            // Only the game's own folder goes; another stays with what was in it.
+            deleteFilesIn(folder, false);
+            while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
+                folder.pop_back();
+            }
+            ::rmdir(folder.c_str());
         }
-        ::rmdir(folder.c_str());
         state.extractionFolder.reset();
+        state.extractionFolderMarked = false;
     }
 }
 

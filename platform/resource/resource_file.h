@@ -22,11 +22,17 @@ namespace qn {
 // then stands for the folder. An archive that cannot be opened is not added (result false).
 bool addArchive(const std::wstring& archiveFileName, const std::wstring& folder);
 
+// The file in an extraction folder that says the game made it.
+inline constexpr const char* EXTRACTION_FOLDER_MARK = ".quarnet_extraction";
+
 // Replaces the extraction folder and deletes every file directly inside it. The folder must be
 // this user's own and private: it is created with mode 0700 when missing (with the folder
-// holding it). When it, or the folder holding it, is a link, not a folder, or another user's,
-// it is refused with a "Warning" box: nothing is deleted, no extraction folder is set (copies
-// then go beside their archives) and the result is false. An empty folder sets none.
+// holding it) and marked as the game's; only a marked folder is ever emptied or removed (a
+// folder of the user's that the game did not make is used as it is). When it, or the folder
+// holding it, is a link, not a folder, or another user's, or others may write in it, or it is
+// the root or a folder straight under it, it is refused with a "Warning" box: nothing is
+// deleted, no extraction folder is set (copies then go beside their archives) and the result
+// is false. An empty folder sets none.
 bool setExtractionFolder(const std::wstring& folder);
 
 // Opens a resource with a stream-opening mode ("r", "rb", "w", ...). Returns nullptr when the
@@ -54,7 +60,8 @@ bool setAsideForArchivedCopy(const std::wstring& path);
 // target then keeps its previous contents). Deletes the extracted copy a reading stream used.
 int closeResource(std::FILE* stream);
 
-// Closes every archive, forgets the open-file table and removes the extraction folder.
+// Closes every archive, forgets the open-file table and removes the extraction folder (when the
+// game made it).
 void closeArchives();
 
 } // namespace qn

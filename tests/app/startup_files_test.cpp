@@ -67,7 +67,6 @@ protected:
 };
 
 TEST_F(StartupFiles, TheExtractionFolderIsPrivateToTheInstanceAndGoesWithIt) {
-    put(instanceFolder() / "left_by_a_crash.jpg");
     {
         AppWindow app;
         ASSERT_TRUE(app.create(0, 0, 240, 320));
@@ -75,7 +74,6 @@ TEST_F(StartupFiles, TheExtractionFolderIsPrivateToTheInstanceAndGoesWithIt) {
         ASSERT_EQ(::lstat(instanceFolder().c_str(), &info), 0);
         EXPECT_TRUE(S_ISDIR(info.st_mode));
         EXPECT_EQ(info.st_mode & 077, 0u);
-        EXPECT_FALSE(fs::exists(instanceFolder() / "left_by_a_crash.jpg"));
     }
     EXPECT_FALSE(fs::exists(instanceFolder()));
 }

@@ -180,10 +180,12 @@ TEST_F(ResourceFileTest, WithoutExtractionFolderCopiesGoBesideTheArchive) {
 }
 
 TEST_F(ResourceFileTest, SettingTheExtractionFolderDeletesOnlyFilesDirectlyInIt) {
+    // Files left in a folder of the game's own by an earlier run that ended without cleaning up.
+    ASSERT_TRUE(setExtractionFolder(scratch.system("old")));
     writeFile(scratch.host("old/left.txt"), "x");
     writeFile(scratch.host("old/sub/kept.txt"), "y");
     setExtractionFolder(scratch.system("old"));
-    EXPECT_EQ(folderNames(scratch.host("old")), std::vector<std::string>{"sub"});
+    EXPECT_FALSE(std::filesystem::exists(scratch.host("old/left.txt")));
     EXPECT_TRUE(std::filesystem::exists(scratch.host("old/sub/kept.txt")));
     // A folder that does not exist yet is made on the first extraction.
     setExtractionFolder(scratch.system("later\\deeper"));
@@ -332,12 +334,23 @@ TEST_F(ResourceFileTest, TheExtractionFolderIsMadePrivate) {
     struct stat info {};
     ASSERT_EQ(::lstat(scratch.host("fresh/copies").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 077, 0u);
-    // A folder of this user's that others could read is closed.
-    std::filesystem::create_directories(scratch.host("open"));
-    ::chmod(scratch.host("open").c_str(), 0755);
-    EXPECT_TRUE(setExtractionFolder(scratch.system("open")));
-    ASSERT_EQ(::lstat(scratch.host("open").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 077, 0u);
+    // A folder others may write in is refused.
+    writeFile(scratch.host("shared/theirs.txt"), "theirs");
+    ::chmod(scratch.host("shared").c_str(), 0777);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(setExtractionFolder(scratch.system("shared")));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Warning"), std::string::npos);
+    EXPECT_EQ(readFile(scratch.host("shared/theirs.txt")), "theirs");
+}
+
+TEST_F(ResourceFileTest, AFolderTheGameDidNotMakeIsUsedButNeverEmptied) {
+    // A folder name gone wrong: the user's own folder of files.
+    writeFile(scratch.host("mine/notes.txt"), "mine");
+    addScenes({{"a.txt", "archived"}});
+    EXPECT_TRUE(setExtractionFolder(scratch.system("mine")));
+    EXPECT_EQ(contentOf(scratch.system("res\\scenes\\a.txt")), "archived");
+    closeArchives();
+    EXPECT_EQ(folderNames(scratch.host("mine")), std::vector<std::string>{"notes.txt"});
 }
 
 TEST_F(ResourceFileTest, AnotherUsersExtractionFolderIsRefused) {
