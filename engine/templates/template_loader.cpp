@@ -539,7 +539,7 @@ bool loadTemplateOrShippedCopy(Canvas& canvas, const std::wstring& folder,
     if (!path.empty() && path.back() != L'\\' && path.back() != L'/') {
         path += L'\\';
     }
-    if (!setAsideForArchivedCopy(path + fileName)) {
+    if (!setAsideForShippedCopy(path + fileName)) {
         return loaded;
     }
     messageBox(damagedTemplateText(folder, fileName), L"Warning", MB_OK | MB_ICONEXCLAMATION);

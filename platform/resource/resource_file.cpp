@@ -522,22 +522,40 @@ std::FILE* openResource(const std::wstring& path, std::wstring_view mode) {
     return openResource(copy, mode);
 }
 
-bool keepAsBad(const std::wstring& path) {
-    const std::string host = hostPath(path);
+namespace {
+
+bool isRegularFile(const std::string& path) {
     struct stat info {};
-    return ::lstat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           ::rename(host.c_str(), (host + ".bad").c_str()) == 0;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool setAsideForArchivedCopy(const std::wstring& path) {
-    std::wstring copy = path;
-    collapseBackslashes(copy);
-    if (archiveHolding(copy) == nullptr) {
+// The file on disk that a reading openResource takes: the player's own copy when files are
+// routed and one exists, else the file at the path itself.
+std::string fileRead(const std::string& host) {
+    const std::optional<std::string> copy = userCopyOf(host, "r");
+    return copy && isRegularFile(*copy) ? *copy : host;
+}
+
+} // namespace
+
+bool keepAsBad(const std::wstring& path) {
+    const std::string damaged = fileRead(hostPath(path));
+    return isRegularFile(damaged) && ::rename(damaged.c_str(), (damaged + ".bad").c_str()) == 0;
+}
+
+bool setAsideForShippedCopy(const std::wstring& path) {
+    const std::string host = hostPath(path);
+    const std::string damaged = fileRead(host);
+    // The shipped copy: the installed file under the player's own, or an archive's entry.
+    std::wstring lookup = path;
+    collapseBackslashes(lookup);
+    const bool shipped =
+        (damaged != host && isRegularFile(host)) || archiveHolding(lookup) != nullptr;
+    if (!shipped) {
         return false;
     }
-    struct stat info {};
-    if (::lstat(hostPath(path).c_str(), &info) != 0) {
-        return true; // nothing on disk: the archived copy is taken already
+    if (!isRegularFile(damaged)) {
+        return true; // nothing on disk: the shipped copy is taken already
     }
     return keepAsBad(path);
 }

@@ -44,16 +44,18 @@ std::FILE* openResource(const std::wstring& path, std::string_view mode);
 std::FILE* openResource(const std::wstring& path, std::wstring_view mode);
 
 // Keeps a file on disk that cannot be used as path + ".bad" (replacing an older one), so that
-// a new file can take its place without the old one being lost. False when there is no such
+// a new file can take its place without the old one being lost (the player's own copy when
+// files are routed to the player's folder). False when there is no such
 // file or it cannot be renamed.
 bool keepAsBad(const std::wstring& path);
 
-// A file on disk that turned out damaged, when an archive standing for its folder holds a copy
-// of it (the copy the game shipped with): the file is kept as path + ".bad" (replacing an
-// older one) so that the next openResource takes the archived copy, and a save writes a new
-// file. False, with the file left where it is, when no archive holds a copy or it cannot be
-// moved.
-bool setAsideForArchivedCopy(const std::wstring& path);
+// A file on disk that turned out damaged, when the copy the game shipped with is there to take
+// its place (an archive standing for its folder holds one, or, with files routed to the
+// player's folder, the installed file under the player's copy): the file read is kept as
+// its path + ".bad" (replacing an older one) so that the next openResource takes the shipped
+// copy, and a save writes a new file. False, with the file left where it is, when there is no
+// shipped copy or the file cannot be moved.
+bool setAsideForShippedCopy(const std::wstring& path);
 
 // Closes a stream from openResource. Returns 0 on success and EOF on failure, like fclose; for
 // a stream opened for writing, failing to flush or to replace the target is a failure (the
