@@ -15,6 +15,7 @@
 #include "engine/scene/model_node.h"
 #include "engine/scene/scene3d.h"
 #include "engine/scene/sprite.h"
+#include "engine/templates/template_loader.h"
 #include "engine/texture/texture.h"
 #include "platform/core/wide_string.h"
 #include "platform/sound/wave_sound.h"
@@ -117,6 +118,14 @@ bool GamePage::isTemplate(const wchar_t* part) const {
 }
 
 void GamePage::loadPage(const std::wstring& fileName) {
+    if (containsText(fileName, L"gsetting")) {
+        // The settings page is also the settings file: a damaged one would leave a page that
+        // does nothing and cannot be left.
+        loadTemplateOrShippedCopy(*this, guiFolder(), fileName,
+                                  {L"sceneSettings", L"sceneSettingsControls", L"rdoSoundOn",
+                                   L"rdoSoundOff", L"btnEnterIntroFromSettings"});
+        return;
+    }
     loadTemplate(guiFolder(), fileName, true);
 }
 
@@ -229,7 +238,9 @@ void GamePage::showRecordRow(const std::wstring& prefix, int n, const RaceRecord
 void GamePage::showScoreboard() {
     std::vector<RaceRecord> records;
     std::optional<RaceRecord> last = readRecords(guiFolder(), records);
-    if (!last || records.empty()) {
+    if (page_.unsavedRace) {
+        last = page_.unsavedRace; // the race just run, which the score file could not keep
+    } else if (!last || records.empty()) {
         return;
     }
     setSpriteText(L"track", page_.trackName);

@@ -3,6 +3,9 @@
 
 #include "platform/core/wide_string.h"
 #include "platform/properties/properties.h"
+#include "platform/resource/resource_file.h"
+
+#include <cstdio>
 
 #include <utility>
 
@@ -11,13 +14,15 @@ namespace qn {
 namespace {
 
 RaceRecord recordFromEntry(Properties& table, const std::wstring& key) {
+    // The items of the expanded value, split once for all six fields.
+    const ItemMap items(table.getProperty(key).value_or(L""), L',', L':');
     RaceRecord record;
-    record.track = table.getValue(key, L"track").value_or(L"");
-    record.racer = table.getValue(key, L"racer").value_or(L"");
-    record.vehicle = table.getValue(key, L"vehicle").value_or(L"");
-    record.date = table.getValue(key, L"date").value_or(L"").substr(0, MAX_DATE_LENGTH);
-    record.time = table.getFloat(key, L"time", 0.0f);
-    record.speed = table.getInt(key, L"speed", -1);
+    record.track = items.get(L"track").value_or(L"");
+    record.racer = items.get(L"racer").value_or(L"");
+    record.vehicle = items.get(L"vehicle").value_or(L"");
+    record.date = items.get(L"date").value_or(L"").substr(0, MAX_DATE_LENGTH);
+    record.time = items.getFloat(L"time", 0.0f);
+    record.speed = items.getInt(L"speed", -1);
     return record;
 }
 
@@ -87,9 +92,40 @@ bool writeRecords(std::wstring_view guiFolder, const std::vector<RaceRecord>& re
     return table.save();
 }
 
+namespace {
+
+std::wstring scorePath(std::wstring_view guiFolder) {
+    std::wstring path(guiFolder);
+    if (!path.empty() && path.back() != L'\\' && path.back() != L'/') {
+        path += L'\\';
+    }
+    return path + std::wstring(SCORE_FILE);
+}
+
+// A score file that is there, holds something, and gave no record: damaged or not one at all.
+bool unreadable(std::wstring_view guiFolder, const std::vector<RaceRecord>& records,
+                const std::optional<RaceRecord>& lastRace) {
+    if (!records.empty() || lastRace) {
+        return false;
+    }
+    std::FILE* file = openResource(scorePath(guiFolder), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool holdsSomething = std::fgetc(file) != EOF;
+    closeResource(file);
+    return holdsSomething;
+}
+
+} // namespace
+
 bool addRecord(std::wstring_view guiFolder, RaceRecord record) {
     std::vector<RaceRecord> records;
-    readRecords(guiFolder, records);
+    const std::optional<RaceRecord> lastRace = readRecords(guiFolder, records);
+    if (unreadable(guiFolder, records, lastRace)) {
+        // The new file must not wipe out what may still be somebody's records.
+        keepAsBad(scorePath(guiFolder));
+    }
     records.push_back(record);
     rankAndTrimGroup(records, record);
     return writeRecords(guiFolder, records, record);

@@ -33,7 +33,8 @@ std::optional<RaceRecord> readRecords(std::wstring_view guiFolder,
                                       std::vector<RaceRecord>& records);
 
 // Adds a completed race: ranks it within its track and mode, keeps that group's best five and
-// rewrites the file with the race as the last race. False when the file cannot be written.
+// rewrites the file with the race as the last race. A file that holds something but gives no
+// record is first kept as "racescore.properties.bad". False when the file cannot be written.
 bool addRecord(std::wstring_view guiFolder, RaceRecord record);
 
 // Rewrites the score file from scratch: the last race under "-1", the list under "0", "1", ...

@@ -28,18 +28,33 @@ AppWindow::AppWindow(const std::wstring& title) : Window(title) {
     programFolder_ = qn::programFolder();
     // An installed, read-only resources folder sends the game's writes to the player's own.
     routeUserFiles(resourceFolder(programFolder_, L""));
-    // Extracted copies live under the user's documents; leftovers of an earlier run go.
-    setExtractionFolder(specialFolderPath(FOLDER_PERSONAL) + L"\\Tesmar.tmp\\");
-    addArchive(L"scenes.zip", resourceFolder(programFolder_, L"scenes"));
-    addArchive(L"vehicle.zip", resourceFolder(programFolder_, L"vehicle"));
-    addArchive(L"manual.zip", resourceFolder(programFolder_, L"GUI"));
     guiFolder_ = resourceFolder(programFolder_, L"GUI\\");
-    Properties settings;
-    settings.load(guiFolder_, L"gsetting.properties");
-    soundSwitch = settings.getInt(L"soundEffect", L"selected", -1) == 0;
     setBackgroundColour(0x000000);
     // Before the window exists this asks the platform to repaint the whole screen.
     redraw(true, nullptr);
+}
+
+void AppWindow::onCreate() {
+    // Only an instance that passed the one-instance test touches files: a second instance
+    // must leave the running one's extracted copies alone.
+    setUpResources();
+}
+
+void AppWindow::setUpResources() {
+    // Extracted copies live under the user's documents, in a folder of this instance's own so
+    // that instances side by side never empty each other's; leftovers of an earlier run go.
+    const std::wstring personal = specialFolderPath(FOLDER_PERSONAL);
+    setExtractionFolder(personal.empty() ? std::wstring()
+                                         : personal + L"\\" + EXTRACTION_FOLDER_NAME + L"\\" +
+                                               instanceName() + L"\\");
+    addArchive(L"scenes.zip", resourceFolder(programFolder_, L"scenes"));
+    addArchive(L"vehicle.zip", resourceFolder(programFolder_, L"vehicle"));
+    addArchive(L"manual.zip", resourceFolder(programFolder_, L"GUI"));
+    // The page templates as shipped: what a damaged template on disk gives way to.
+    addArchive(L"defaults.zip", resourceFolder(programFolder_, L"GUI"));
+    Properties settings;
+    settings.load(guiFolder_, L"gsetting.properties");
+    soundSwitch = settings.getInt(L"soundEffect", L"selected", -1) == 0;
 }
 
 AppWindow::~AppWindow() {

@@ -13,6 +13,8 @@ class GameCanvas;
 class GamePage;
 
 inline constexpr const wchar_t* APP_TITLE = L"Quarnet";
+// The folder under the user's documents that holds each instance's extraction folder.
+inline constexpr const wchar_t* EXTRACTION_FOLDER_NAME = L"Tesmar.tmp";
 inline constexpr const wchar_t* MODE_NAMES[2] = {L"Whitewater", L"Arcade"};
 
 // The mode name of a raceMode ("Whitewater" for 0, "Arcade" for 1; anything else counts as 0).
@@ -22,10 +24,13 @@ const wchar_t* modeName(int raceMode);
 // race side: the page canvas, the race canvas, the content origin and the race's figures.
 class AppWindow : public Window, public RaceHost {
 public:
-    // Takes the program folder, sets up the extraction folder and the archive list, and reads
-    // the sound switch from the settings page.
+    // Takes the program folder; the files wait for the window (onCreate).
     explicit AppWindow(const std::wstring& title = APP_TITLE);
     ~AppWindow() override;
+
+    // The window exists, so the one-instance test has passed: sets up this instance's
+    // extraction folder and the archive list, and reads the sound switch from the settings.
+    void onCreate() override;
 
     // The end of the window removes the extraction folder with everything extracted.
     void onDestroy() override;
@@ -63,6 +68,8 @@ public:
     int contentHeight = 0;
 
 private:
+    void setUpResources();
+
     int raceMode_ = 0;
     bool exerciseRun_ = false;
     float raceSeconds_ = 0.0f;

@@ -1,5 +1,6 @@
 #include "app/startup/page_text.h"
 
+#include "app/startup/app_window.h"
 #include "platform/core/wide_string.h"
 
 #include <climits>
@@ -107,7 +108,7 @@ void readRaceFields(std::wstring_view fields, PageText& page) {
 
 // "%f,%d,%s", optionally followed by the race to run again: "/%d,%d,%d,%d,%s" (kayak, course,
 // music, paddler, name).
-void readScoreboardFields(std::wstring_view fields, PageText& page) {
+void readScoreboardRace(std::wstring_view fields, PageText& page) {
     FieldScanner scan(fields);
     if (!(scan.readFloat(page.frameRate) && scan.literal(L',') && scan.readInt(page.raceMode) &&
           scan.literal(L',') && scan.readWord(page.trackName, L'/') && scan.literal(L'/'))) {
@@ -129,6 +130,34 @@ void readScoreboardFields(std::wstring_view fields, PageText& page) {
     page.playerSex = numbers[3] != 0;
     page.playerName = cleanPlayerName(name);
     page.raceAgain = true;
+}
+
+// " unsaved:%s,%s,%f,%d": racer, date, time and points of a race the score file lost.
+std::optional<RaceRecord> readUnsavedRace(std::wstring_view text, const PageText& page) {
+    const std::size_t at = text.find(UNSAVED_RACE_MARK);
+    if (at == std::wstring_view::npos) {
+        return std::nullopt;
+    }
+    std::wstring_view rest = text.substr(at + UNSAVED_RACE_MARK.size());
+    const std::size_t blank = rest.find(L' ');
+    rest = rest.substr(0, blank);
+    RaceRecord race;
+    std::size_t comma = rest.find(L',');
+    race.racer = cleanPlayerName(rest.substr(0, comma));
+    rest = comma == std::wstring_view::npos ? std::wstring_view{} : rest.substr(comma + 1);
+    comma = rest.find(L',');
+    race.date = std::wstring(rest.substr(0, comma)).substr(0, MAX_DATE_LENGTH);
+    rest = comma == std::wstring_view::npos ? std::wstring_view{} : rest.substr(comma + 1);
+    FieldScanner scan(rest);
+    (void)(scan.readFloat(race.time) && scan.literal(L',') && scan.readInt(race.speed));
+    race.track = page.trackName;
+    race.vehicle = modeName(page.raceMode);
+    return race;
+}
+
+void readScoreboardFields(std::wstring_view fields, PageText& page) {
+    readScoreboardRace(fields, page);
+    page.unsavedRace = readUnsavedRace(fields, page);
 }
 
 } // namespace
@@ -180,19 +209,36 @@ std::wstring buildRaceLaunchText(bool exerciseRun, int raceMode, int vehicleInde
         raceMode, vehicleIndex, trackIndex, musicOn ? 1 : 0, playerSex ? 1 : 0, name.c_str());
 }
 
-std::wstring buildScoreboardText(float frameRate, int raceMode, std::wstring_view trackName) {
+namespace {
+
+// " unsaved:%s,%s,%.3f,%d" of a race the score file could not keep, or nothing.
+std::wstring unsavedRaceText(const RaceRecord* race) {
+    if (race == nullptr) {
+        return {};
+    }
+    return std::wstring(UNSAVED_RACE_MARK) +
+           formatWide(L"%ls,%ls,%.3f,%d", cleanPlayerName(race->racer).c_str(), race->date.c_str(),
+                      static_cast<double>(race->time), race->speed);
+}
+
+} // namespace
+
+std::wstring buildScoreboardText(float frameRate, int raceMode, std::wstring_view trackName,
+                                 const RaceRecord* unsavedRace) {
     const std::wstring name(trackName);
     return formatWide(L"ARG:scoreboard/%5.2f,%d,%ls", static_cast<double>(frameRate), raceMode,
-                      name.c_str());
+                      name.c_str()) +
+           unsavedRaceText(unsavedRace);
 }
 
 std::wstring buildResultsText(float frameRate, int raceMode, std::wstring_view trackName,
                               int vehicleIndex, int trackIndex, bool musicOn, bool playerSex,
-                              std::wstring_view playerName) {
+                              std::wstring_view playerName, const RaceRecord* unsavedRace) {
     const std::wstring name(playerName);
     return buildScoreboardText(frameRate, raceMode, trackName) +
            formatWide(L"/%d,%d,%d,%d,%ls", vehicleIndex, trackIndex, musicOn ? 1 : 0,
-                      playerSex ? 1 : 0, name.c_str());
+                      playerSex ? 1 : 0, name.c_str()) +
+           unsavedRaceText(unsavedRace);
 }
 
 } // namespace qn

@@ -1,6 +1,8 @@
 // app/startup/page_text.h - public: app
 #pragma once
 
+#include "app/records/race_record.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,10 +41,12 @@ struct PageText {
     std::wstring playerName; // cleaned like the name field does
 
     // Scoreboard: fields "%f,%d,%s", then "/%d,%d,%d,%d,%s" for the race to run again (kayak,
-    // course, music, paddler and name above, raceMode for the mode).
+    // course, music, paddler and name above, raceMode for the mode), then " unsaved:%s,%s,%f,%d"
+    // when the score file could not keep the race (racer, date, time, points).
     float frameRate = 0.0f; // -1 when none was measured
     std::wstring trackName;
-    bool raceAgain = false; // the race fields above name the race just run
+    bool raceAgain = false;                // the race fields above name the race just run
+    std::optional<RaceRecord> unsavedRace; // track and mode from the fields before it
 };
 
 // Everything after the first "ARG:", or none.
@@ -59,12 +63,18 @@ std::wstring cleanPlayerName(std::wstring_view name);
 // "ARG:goNow/%d,%d,%d,%d,%d,%s" or "ARG:exerciseNow/...".
 std::wstring buildRaceLaunchText(bool exerciseRun, int raceMode, int vehicleIndex, int trackIndex,
                                  bool musicOn, bool playerSex, std::wstring_view playerName);
-// "ARG:scoreboard/%5.2f,%d,%s".
-std::wstring buildScoreboardText(float frameRate, int raceMode, std::wstring_view trackName);
+// "ARG:scoreboard/%5.2f,%d,%s"; with unsavedRace, the race the score file could not keep
+// follows (" unsaved:%s,%s,%.3f,%d"), so that the scoreboard shows it from the page text.
+std::wstring buildScoreboardText(float frameRate, int raceMode, std::wstring_view trackName,
+                                 const RaceRecord* unsavedRace = nullptr);
 // The scoreboard text of a race's results, which can run the same race again:
-// "ARG:scoreboard/%5.2f,%d,%s/%d,%d,%d,%d,%s" (then kayak, course, music, paddler, name).
+// "ARG:scoreboard/%5.2f,%d,%s/%d,%d,%d,%d,%s" (then kayak, course, music, paddler, name), and
+// the unsaved race as above.
 std::wstring buildResultsText(float frameRate, int raceMode, std::wstring_view trackName,
                               int vehicleIndex, int trackIndex, bool musicOn, bool playerSex,
-                              std::wstring_view playerName);
+                              std::wstring_view playerName,
+                              const RaceRecord* unsavedRace = nullptr);
+
+inline constexpr std::wstring_view UNSAVED_RACE_MARK = L" unsaved:";
 
 } // namespace qn

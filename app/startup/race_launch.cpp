@@ -10,6 +10,7 @@
 #include "engine/canvas/fade_transition.h"
 #include "engine/scene/node.h"
 #include "platform/properties/properties.h"
+#include "platform/system/message_box.h"
 #include "platform/system/system.h"
 #include "race/canvas/game_canvas.h"
 #include "race/kayak/racer.h"
@@ -33,6 +34,12 @@ void raceAgainstBest(const AppWindow& app, GameCanvas& race, const std::wstring&
 }
 
 } // namespace
+
+std::wstring scoreSaveFailedText(const std::wstring& guiFolder) {
+    return L"Can not update the score file: " + guiFolder + std::wstring(SCORE_FILE) +
+           L".\nThe file is read-only or the storage media is not available. The result of "
+           L"this race is not kept.";
+}
 
 void launchRace(AppWindow& app, GamePage& page) {
     app.setExerciseRun(page.pageText().exerciseRun);
@@ -74,12 +81,17 @@ std::wstring recordRaceEnd(const RaceOutcome& outcome, const std::wstring& guiFo
     record.date = recordDate(outcome.year, outcome.month, outcome.day);
     record.time = outcome.raceSeconds;
     record.speed = outcome.raceScore;
-    addRecord(guiFolder, std::move(record));
+    const bool saved = addRecord(guiFolder, record);
+    if (!saved) {
+        // The race is not lost without a word: the player hears of it, and the results show it
+        // from the page text.
+        messageBox(scoreSaveFailedText(guiFolder), L"Warning", MB_OK | MB_ICONEXCLAMATION);
+    }
     logFinishedRun(guiFolder, outcome.trackName, outcome.raceMode, outcome.raceSeconds,
                    outcome.raceScore, outcome.run);
     return buildResultsText(outcome.averageFrameRate, outcome.raceMode, outcome.trackName,
                             outcome.vehicleIndex, outcome.trackIndex, outcome.musicOn,
-                            outcome.playerSex, outcome.playerName);
+                            outcome.playerSex, outcome.playerName, saved ? nullptr : &record);
 }
 
 void endRace(AppWindow& app, const std::wstring& racerName, int endKind) {

@@ -42,6 +42,11 @@ struct RaceOutcome {
 // and (when it is the mode's fastest) path to the course's race log, and gives the page text
 // that follows: the results of the race's track and mode, which can run the race again, or
 // the main menu for an exercise run or a race the player left (which write nothing).
+// When the score file cannot be written, a "Warning" box names it and the results' page text
+// carries the race, so that it is shown all the same.
 std::wstring recordRaceEnd(const RaceOutcome& outcome, const std::wstring& guiFolder);
+
+// The warning of a race result the score file in guiFolder could not keep.
+std::wstring scoreSaveFailedText(const std::wstring& guiFolder);
 
 } // namespace qn

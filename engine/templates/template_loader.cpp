@@ -19,6 +19,7 @@
 #include "engine/texture/texture.h"
 #include "platform/core/wide_string.h"
 #include "platform/properties/properties.h"
+#include "platform/resource/resource_file.h"
 #include "platform/system/message_box.h"
 #include "render3d/math/vector3d.h"
 
@@ -77,7 +78,58 @@ void readModelKeys(const ItemMap& items, const std::wstring& folder, Model3DEntr
     entry.cullingPolicy = items.getInt(L"cullingPolicy", 1);
 }
 
+// The checkbox groups of one scene: each group's members in scene order.
+std::vector<std::pair<std::wstring, std::vector<Sprite*>>> choiceGroupsOf(const Scene& scene) {
+    std::vector<std::pair<std::wstring, std::vector<Sprite*>>> groups;
+    for (const auto& node : scene.nodes()) {
+        if (node->kind != NODE_SPRITE) {
+            continue;
+        }
+        auto& sprite = static_cast<Sprite&>(*node);
+        if (sprite.guiType != GUI_CHECKBOX || sprite.guiParameter.empty()) {
+            continue;
+        }
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const auto& g) { return g.first == sprite.guiParameter; });
+        if (group == groups.end()) {
+            groups.emplace_back(sprite.guiParameter, std::vector<Sprite*>{});
+            group = groups.end() - 1;
+        }
+        group->second.push_back(&sprite);
+    }
+    return groups;
+}
+
 } // namespace
+
+// A hand-edited or damaged template may select past its group or mark several members: the
+// group's "selected" is clamped to its members, and exactly that member shows as chosen. The
+// mended values go into the table, so the next save writes them.
+void TemplateLoader::settleChoiceGroups() {
+    Properties& properties = canvas_.properties_;
+    for (const auto& scene : canvas_.scenes_) {
+        for (const auto& [group, members] : choiceGroupsOf(*scene)) {
+            const std::optional<std::wstring> selected = properties.getValue(group, L"selected");
+            if (!selected) {
+                continue;
+            }
+            const int last = static_cast<int>(members.size()) - 1;
+            const int stored = parseDecimalInt(*selected);
+            const int index = std::clamp(stored, 0, last);
+            if (index != stored || *selected != std::to_wstring(stored)) {
+                properties.setItem(group, L"selected", std::to_wstring(index));
+            }
+            for (int k = 0; k <= last; ++k) {
+                Sprite& member = *members[static_cast<size_t>(k)];
+                const int status = k == index ? 1 : 0;
+                if (member.status != status) {
+                    member.status = status;
+                    canvas_.writeStatus(member);
+                }
+            }
+        }
+    }
+}
 
 int templateSize(const std::wstring& value, int canvasDimension, int defaultValue) {
     std::wstring t = trimmed(value, L" \t");
@@ -149,6 +201,7 @@ bool TemplateLoader::load(const std::wstring& folder, const std::wstring& fileNa
     if (ProgressListener* listener = canvas_.progressListener_) {
         listener->progress(L"Load", canvas_.templateName_, 100);
     }
+    settleChoiceGroups();
     canvas_.onTemplateLoaded();
     if (replace) {
         canvas_.pressedComponent_ = nullptr;
@@ -464,6 +517,33 @@ void TemplateLoader::buildBitmapFont(const std::wstring& key, const ItemMap& ite
     } else {
         canvas_.bitmapFonts_.emplace(key, std::move(font));
     }
+}
+
+std::wstring damagedTemplateText(const std::wstring& folder, const std::wstring& fileName) {
+    return formatWide(L"The template file %ls%ls is damaged: it is kept as %ls%ls.bad and the "
+                      L"copy the game came with is used.",
+                      folder.c_str(), fileName.c_str(), folder.c_str(), fileName.c_str());
+}
+
+bool loadTemplateOrShippedCopy(Canvas& canvas, const std::wstring& folder,
+                               const std::wstring& fileName,
+                               std::initializer_list<const wchar_t*> required) {
+    const bool loaded = canvas.loadTemplate(folder, fileName, true);
+    const bool whole = std::all_of(required.begin(), required.end(), [&](const wchar_t* name) {
+        return canvas.findNode(name) != nullptr || canvas.findScene(name) != nullptr;
+    });
+    if (!loaded || whole) {
+        return loaded;
+    }
+    std::wstring path = folder;
+    if (!path.empty() && path.back() != L'\\' && path.back() != L'/') {
+        path += L'\\';
+    }
+    if (!setAsideForShippedCopy(path + fileName)) {
+        return loaded;
+    }
+    messageBox(damagedTemplateText(folder, fileName), L"Warning", MB_OK | MB_ICONEXCLAMATION);
+    return canvas.loadTemplate(folder, fileName, true);
 }
 
 } // namespace qn

@@ -1,6 +1,7 @@
 // engine/templates/template_loader.h - public: any layer
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,17 @@ constexpr int TEMPLATE_MAX_SCENE_SIDE = 4096;
 // dimension. Empty or absent text gives the default.
 int templateSize(const std::wstring& text, int canvasDimension, int defaultValue);
 
+// Loads a page template that must give the named components (nodes or scenes). A file that
+// does not (damaged or badly hand-edited) is kept as "<name>.bad" and the copy the game
+// shipped with is loaded instead, with one "Warning" box; without a shipped copy the file stays
+// and is used as it is. False when no template could be loaded.
+bool loadTemplateOrShippedCopy(Canvas& canvas, const std::wstring& folder,
+                               const std::wstring& fileName,
+                               std::initializer_list<const wchar_t*> required);
+
+// The warning shown when a damaged template gives way to its shipped copy.
+std::wstring damagedTemplateText(const std::wstring& folder, const std::wstring& fileName);
+
 // Reads a scene template into a canvas, creating its objects in file order.
 class TemplateLoader {
 public:
@@ -37,6 +49,7 @@ public:
     bool load(const std::wstring& folder, const std::wstring& fileName, bool replace);
 
 private:
+    void settleChoiceGroups();
     void buildEntry(const std::wstring& key, const ItemMap& items);
     void buildScene(const std::wstring& key, const ItemMap& items, std::unique_ptr<Scene> scene);
     void buildControl(const std::wstring& key, const ItemMap& items);

@@ -178,8 +178,9 @@ bool decodeBmp(ByteSource& source, Bitmap& bitmap, const DecodeTarget& target) {
     const int64_t absHeight = info.height < 0 ? -info.height : info.height;
     const int64_t rowBytes = rowStride(info.width, info.bitCount);
     // Refuse what cannot be a picture we would allocate before reading any of it.
-    if (info.width > 0 && (!imageSizeAllowed(info.width, absHeight, 32) ||
-                           !imageSizeAllowed(info.width, absHeight, info.bitCount))) {
+    if (info.width > 0 &&
+        (!imageSizeAllowed(info.width, absHeight, 32, target.byteLimit) ||
+         !imageSizeAllowed(info.width, absHeight, info.bitCount, target.byteLimit))) {
         reportInvalid(target);
         return false;
     }

@@ -70,7 +70,8 @@ public:
             return {};
         }
         if (got == sizeof header && readScreen()) {
-            if (!imageSizeAllowed(screenWidth, screenHeight, target.bitsPerPixel)) {
+            if (!imageSizeAllowed(screenWidth, screenHeight, target.bitsPerPixel,
+                                  target.byteLimit)) {
                 report(notValidText(target.path));
                 return {};
             }
@@ -84,6 +85,12 @@ public:
 
 private:
     void report(const std::wstring& text) {
+        if (text == GIF_CORRUPT_TEXT) {
+            if (corruptReported) {
+                return; // one box for a file, however many of its frames are damaged
+            }
+            corruptReported = true;
+        }
         if (target.report) {
             target.report(text, L"Error", MB_ICONEXCLAMATION);
         }
@@ -230,13 +237,15 @@ private:
     }
 
     void decodeFrame(const GifFrameRect& rect, const ColourTable& table, int minimumCodeSize) {
-        // In all-frames mode the frames together are one picture held in memory.
+        // Every frame bitmap made for the file counts against the limit, the dropped ones
+        // too: a frame that would pass it is refused before it is decoded.
         const size_t frameBytes = static_cast<size_t>(rowStride(screenWidth, target.bitsPerPixel)) *
                                   static_cast<size_t>(screenHeight);
-        if (allFrames && (frames.size() + 1) * frameBytes > MAX_IMAGE_BYTES) {
+        if (frameBytes > target.byteLimit - bytesMade) {
             framesFull = true;
             return;
         }
+        bytesMade += frameBytes;
         auto bitmap = createBitmapOfDepth(screenWidth, screenHeight, target.bitsPerPixel,
                                           target.followsScreen);
         prepareFrame(*bitmap);
@@ -271,6 +280,8 @@ private:
     std::vector<std::unique_ptr<Bitmap>> frames;
     int previousDisposal = 0;
     bool framesFull = false;
+    size_t bytesMade = 0; // pixel bytes of the frame bitmaps made so far
+    bool corruptReported = false;
 };
 
 } // namespace

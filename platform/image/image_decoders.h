@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/image/bitmap.h"
+#include "platform/image/image_loader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -63,10 +64,13 @@ struct DecodeTarget {
     bool followsScreen = false;
     std::wstring path; // shown in the messages
     ImageMessageSink report;
+    // Most bytes of pixels one file may have allocated; fuzzing lowers it to stay fast.
+    std::size_t byteLimit = MAX_IMAGE_BYTES;
 };
 
-// True when a picture of that size may be allocated in bitsPerPixel.
-bool imageSizeAllowed(int64_t width, int64_t height, int bitsPerPixel);
+// True when a picture of that size may be allocated in bitsPerPixel within byteLimit bytes.
+bool imageSizeAllowed(int64_t width, int64_t height, int bitsPerPixel,
+                      std::size_t byteLimit = MAX_IMAGE_BYTES);
 
 // The message texts of the loaders.
 std::wstring notSupportedText(const std::wstring& path);

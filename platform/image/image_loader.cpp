@@ -28,11 +28,17 @@ ImageFormat formatOf(const std::wstring& path) {
     return ImageFormat::Unknown;
 }
 
+size_t& byteLimitSetting() {
+    static size_t limit = MAX_IMAGE_BYTES;
+    return limit;
+}
+
 DecodeTarget targetFor(const std::wstring& path, int bitsPerPixel, bool followsScreen) {
     DecodeTarget target;
     target.bitsPerPixel = bitsPerPixel == 16 ? 16 : 32;
     target.followsScreen = followsScreen;
     target.path = path;
+    target.byteLimit = byteLimitSetting();
     target.report = [](const std::wstring& text, const std::wstring& title, unsigned flags) {
         messageBox(text, title, flags);
     };
@@ -108,6 +114,14 @@ std::unique_ptr<Bitmap> loadImage(const std::wstring& path, bool followsScreen) 
 
 std::vector<std::unique_ptr<Bitmap>> loadGifFrames(const std::wstring& path, bool followsScreen) {
     return loadGifFramesOfDepth(path, followsScreen ? screenDepth() : 32, followsScreen);
+}
+
+void setImageByteLimit(size_t bytes) {
+    byteLimitSetting() = bytes < MAX_IMAGE_BYTES ? bytes : MAX_IMAGE_BYTES;
+}
+
+size_t imageByteLimit() {
+    return byteLimitSetting();
 }
 
 } // namespace qn

@@ -29,4 +29,9 @@ loadGifFramesOfDepth(const std::wstring& path, int bitsPerPixel, bool followsScr
 constexpr int MAX_IMAGE_SIDE = 16384;
 constexpr size_t MAX_IMAGE_BYTES = size_t{64} << 20;
 
+// The pixel bytes the loaders allow one file (MAX_IMAGE_BYTES unless lowered: fuzzing lowers
+// it so that a tiny input cannot ask for a huge frame). Values above MAX_IMAGE_BYTES are cut.
+void setImageByteLimit(size_t bytes);
+size_t imageByteLimit();
+
 } // namespace qn

@@ -27,12 +27,12 @@ std::wstring jpegErrorText(const std::wstring& path) {
     return L"Error happened when loading image:\n" + path + L"\n";
 }
 
-bool imageSizeAllowed(int64_t width, int64_t height, int bitsPerPixel) {
+bool imageSizeAllowed(int64_t width, int64_t height, int bitsPerPixel, std::size_t byteLimit) {
     if (width < 0 || height < 0 || width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE) {
         return false;
     }
     const int64_t stride = rowStride(width, bitsPerPixel);
-    return static_cast<uint64_t>(stride * height) <= MAX_IMAGE_BYTES;
+    return static_cast<uint64_t>(stride * height) <= byteLimit;
 }
 
 } // namespace qn

@@ -78,7 +78,7 @@ bool decompress(jpeg_decompress_struct& info, JpegErrorManager& errors, std::FIL
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, stream);
     jpeg_read_header(&info, TRUE);
-    if (!imageSizeAllowed(info.image_width, info.image_height, 32)) {
+    if (!imageSizeAllowed(info.image_width, info.image_height, 32, target.byteLimit)) {
         jpeg_destroy_decompress(&info);
         if (target.report) {
             target.report(notValidText(target.path), L"Error", MB_ICONEXCLAMATION);

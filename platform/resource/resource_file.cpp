@@ -4,6 +4,7 @@
 #include "platform/core/utf8.h"
 #include "platform/resource/host_path.h"
 #include "platform/resource/user_copy.h"
+#include "platform/system/message_box.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -45,6 +46,7 @@ struct ResourceState {
     std::unordered_map<std::FILE*, std::string> openFiles; // stream -> extracted copy it reads
     std::unordered_map<std::FILE*, PendingWrite> pendingWrites;
     std::optional<std::wstring> extractionFolder; // '/' separators, trailing '/'
+    bool extractionFolderMarked = false;          // made by the game: may be emptied
 };
 
 ResourceState& resources() {
@@ -189,27 +191,102 @@ std::FILE* openCopy(const std::string& path, std::string_view mode) {
     return stream;
 }
 
-void deleteFilesIn(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
+// The file that marks a folder the game made for its extracted copies: only such a folder is
+// ever emptied, so a wrong folder name never costs anybody their files.
+constexpr const char* FOLDER_MARK = EXTRACTION_FOLDER_MARK;
+
+// Deletes the files directly in the folder (links themselves, never what they point at), the
+// mark too unless keepMark. A folder that is a link is not entered at all.
+void deleteFilesIn(const std::string& folder, bool keepMark) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    DIR* dir = ::fdopendir(fd);
     if (dir == nullptr) {
+        ::close(fd);
         return;
     }
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(dir)) {
         names.emplace_back(entry->d_name);
     }
-    ::closedir(dir);
-    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     for (const std::string& name : names) {
-        if (name.empty() || name == "." || name == "..") {
+        if (name.empty() || name == "." || name == ".." || (keepMark && name == FOLDER_MARK)) {
             continue;
         }
-        const std::string path = prefix + name;
         struct stat info {};
-        if (::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
-            ::unlink(path.c_str());
+        if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISDIR(info.st_mode)) {
+            ::unlinkat(fd, name.c_str(), 0);
         }
     }
+    ::closedir(dir); // closes fd
+}
+
+// True when path is a real folder (not a link) of this user's own.
+bool isOwnFolder(const std::string& path, struct stat& info) {
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
+}
+
+// What the set-up of an extraction folder found.
+enum class FolderCheck {
+    Refused, // a link, not a folder, another user's, or open to others' writing
+    Foreign, // a folder of this user's that the game did not make: used, never emptied
+    Marked,  // made by the game (now or earlier): used and emptied
+};
+
+bool hasMark(const std::string& path) {
+    struct stat info {};
+    return ::lstat((path + "/" + FOLDER_MARK).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Makes the extraction folder exist as a private folder of this user's, inside a folder of
+// this user's: missing folders are created with mode 0700 and the new one is marked as the
+// game's. Refused when the folder or the one holding it is a link, not a folder, or another
+// user's, or when others may write in the folder: nothing may be deleted or written through it.
+FolderCheck preparePrivateFolder(const std::string& folder) {
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    // Never the root or a folder straight under it: emptying one of those would delete the
+    // system's own links (a folder name gone wrong must not cost the machine).
+    if (path.empty() || path == "/" || path.find('/', 1) == std::string::npos) {
+        return FolderCheck::Refused;
+    }
+    std::string parent = folderPart(path);
+    while (parent.size() > 1 && parent.back() == '/') {
+        parent.pop_back(); // "link/" would be the folder the link points at
+    }
+    if (!parent.empty()) {
+        makeHostFolders(parent, 0700);
+    }
+    struct stat info {};
+    if (!parent.empty() && parent != "/" && !isOwnFolder(parent, info)) {
+        return FolderCheck::Refused;
+    }
+    const bool made = ::mkdir(path.c_str(), 0700) == 0;
+    if (!made && errno != EEXIST) {
+        return FolderCheck::Refused;
+    }
+    if (!isOwnFolder(path, info) || (info.st_mode & 022) != 0) {
+        return FolderCheck::Refused;
+    }
+    if (made) {
+        const int mark = ::open((path + "/" + FOLDER_MARK).c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (mark >= 0) {
+            ::close(mark);
+        }
+    }
+    return hasMark(path) ? FolderCheck::Marked : FolderCheck::Foreign;
+}
+
+std::wstring refusedFolderText(const std::wstring& folder) {
+    return L"Can not use the folder " + folder +
+           L" for extracted files: it is a link, or not a folder of this user's own. Nothing in "
+           L"it is deleted or written.";
 }
 
 // The file name an entry is extracted to: flat in the target folder, '/' becoming '_'. Empty
@@ -273,7 +350,7 @@ int extractEntry(unzFile archive, const std::wstring& entryName, const std::stri
         file = createOutput(output);
     }
     if (file == nullptr) {
-        makeHostFolders(folderPart(output), 0777);
+        makeHostFolders(folderPart(output), 0700);
         file = createOutput(output);
     }
     if (file == nullptr) {
@@ -348,6 +425,25 @@ std::FILE* openFromArchives(const std::wstring& path, std::string_view mode) {
     return nullptr;
 }
 
+// The archive that holds an entry for the path (the last added first), or none.
+const ArchiveEntry* archiveHolding(const std::wstring& path) {
+    std::wstring lookup = path;
+    normalizePath(lookup);
+    lookup = withSlashes(std::move(lookup));
+    ResourceState& state = resources();
+    for (auto it = state.archives.rbegin(); it != state.archives.rend(); ++it) {
+        if (lookup.compare(0, it->folder.size(), it->folder) != 0) {
+            continue;
+        }
+        const std::wstring entryName = lookup.substr(it->folder.size());
+        if (entryName.size() <= ENTRY_NAME_CHARS &&
+            unzLocateFile(it->archive, toUtf8(entryName).c_str(), CASE_INSENSITIVE) == UNZ_OK) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
 std::optional<std::string> narrowMode(std::wstring_view mode) {
     std::string out;
     for (wchar_t c : mode) {
@@ -371,14 +467,26 @@ bool addArchive(const std::wstring& archiveFileName, const std::wstring& folder)
     return true;
 }
 
-void setExtractionFolder(const std::wstring& folder) {
+bool setExtractionFolder(const std::wstring& folder) {
     ResourceState& state = resources();
     state.extractionFolder.reset();
+    state.extractionFolderMarked = false;
     if (folder.empty()) {
-        return; // no folder: extracted copies go beside their archives
+        return true; // no folder: extracted copies go beside their archives
     }
-    state.extractionFolder = withTrailingSlash(withSlashes(folder));
-    deleteFilesIn(hostPath(*state.extractionFolder));
+    const std::wstring normal = withTrailingSlash(withSlashes(folder));
+    const std::string host = hostPath(normal);
+    const FolderCheck check = preparePrivateFolder(host);
+    if (check == FolderCheck::Refused) {
+        messageBox(refusedFolderText(folder), L"Warning", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    state.extractionFolder = normal;
+    state.extractionFolderMarked = check == FolderCheck::Marked;
+    if (state.extractionFolderMarked) {
+        deleteFilesIn(host, true); // leftovers of an earlier run of this folder
+    }
+    return true;
 }
 
 std::FILE* openResource(std::wstring& path, std::string_view mode) {
@@ -412,6 +520,44 @@ std::FILE* openResource(const std::wstring& path, std::string_view mode) {
 std::FILE* openResource(const std::wstring& path, std::wstring_view mode) {
     std::wstring copy = path;
     return openResource(copy, mode);
+}
+
+namespace {
+
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The file on disk that a reading openResource takes: the player's own copy when files are
+// routed and one exists, else the file at the path itself.
+std::string fileRead(const std::string& host) {
+    const std::optional<std::string> copy = userCopyOf(host, "r");
+    return copy && isRegularFile(*copy) ? *copy : host;
+}
+
+} // namespace
+
+bool keepAsBad(const std::wstring& path) {
+    const std::string damaged = fileRead(hostPath(path));
+    return isRegularFile(damaged) && ::rename(damaged.c_str(), (damaged + ".bad").c_str()) == 0;
+}
+
+bool setAsideForShippedCopy(const std::wstring& path) {
+    const std::string host = hostPath(path);
+    const std::string damaged = fileRead(host);
+    // The shipped copy: the installed file under the player's own, or an archive's entry.
+    std::wstring lookup = path;
+    collapseBackslashes(lookup);
+    const bool shipped =
+        (damaged != host && isRegularFile(host)) || archiveHolding(lookup) != nullptr;
+    if (!shipped) {
+        return false;
+    }
+    if (!isRegularFile(damaged)) {
+        return true; // nothing on disk: the shipped copy is taken already
+    }
+    return keepAsBad(path);
 }
 
 int closeResource(std::FILE* stream) {
@@ -461,12 +607,16 @@ void closeArchives() {
     state.openFiles.clear();
     if (state.extractionFolder) {
         std::string folder = hostPath(*state.extractionFolder);
-        deleteFilesIn(folder);
-        while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
-            folder.pop_back();
+        if (state.extractionFolderMarked) {
+            // Only the game's own folder goes; another stays with what was in it.
+            deleteFilesIn(folder, false);
+            while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) {
+                folder.pop_back();
+            }
+            ::rmdir(folder.c_str());
         }
-        ::rmdir(folder.c_str());
         state.extractionFolder.reset();
+        state.extractionFolderMarked = false;
     }
 }
 

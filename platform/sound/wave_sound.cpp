@@ -1,22 +1,22 @@
 #include "platform/sound/wave_sound.h"
 
-#include "platform/core/little_endian.h"
 #include "platform/core/path.h"
 #include "platform/resource/resource_file.h"
+#include "platform/sound/wave_file.h"
 #include "platform/sound/wave_out.h"
 #include "platform/system/message_box.h"
 #include "platform/window/window.h"
 
-#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace qn {
 
 bool soundSwitch = false;
 
 namespace {
-
-constexpr long WAVE_HEADER_BYTES = 44;
 
 bool soundEnabled() {
     return soundDeviceReady() && soundSwitch;
@@ -70,21 +70,14 @@ bool WaveSound::loadWave(const std::wstring& path) {
     data_.reset();
     dataSize_ = 0;
     const long size = fileSize(file);
-    std::array<std::uint8_t, WAVE_HEADER_BYTES> head{};
-    if (size >= WAVE_HEADER_BYTES && std::fread(head.data(), 1, head.size(), file) == head.size()) {
-        // The canonical header: the format lies at fixed offsets, chunk names are not read.
-        format_.formatTag = readLittle16(&head[20]);
-        format_.channels = readLittle16(&head[22]);
-        format_.samplesPerSecond = readLittle32(&head[24]);
-        format_.averageBytesPerSecond = readLittle32(&head[28]);
-        format_.blockAlignment = readLittle16(&head[32]);
-        format_.bitsPerSample = readLittle16(&head[34]);
-        format_.extraSize = 0;
-        const auto wanted = static_cast<std::uint32_t>(size - WAVE_HEADER_BYTES);
-        if (wanted > 0) {
-            data_ = std::make_unique<std::uint8_t[]>(wanted);
-            dataSize_ = static_cast<std::uint32_t>(std::fread(data_.get(), 1, wanted, file));
-        }
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    const WaveLayout layout = readWaveLayout(bytes.data(), bytes.size());
+    format_ = layout.format;
+    if (layout.dataSize > 0 && layout.dataSize <= UINT32_MAX) {
+        data_ = std::make_unique<std::uint8_t[]>(layout.dataSize);
+        std::memcpy(data_.get(), bytes.data() + layout.dataOffset, layout.dataSize);
+        dataSize_ = static_cast<std::uint32_t>(layout.dataSize);
     }
     closeResource(file);
     return true;

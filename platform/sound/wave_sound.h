@@ -59,7 +59,7 @@ public:
     WaveSound(const WaveSound&) = delete;
     WaveSound& operator=(const WaveSound&) = delete;
 
-    // Reads a WAV file with a canonical 44-byte header through openResource. Shows
+    // Reads a WAV file (canonical header, or its chunks walked) through openResource. Shows
     // "File I/O Error" and returns false when it cannot be opened.
     bool loadWave(const std::wstring& path);
 

@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/utsname.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -28,6 +30,22 @@ std::wstring systemForm(std::wstring path) {
         }
     }
     return path;
+}
+
+// The user's home: $HOME, else the account's own entry.
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return home;
+    }
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/') {
+        return found->pw_dir;
+    }
+    return {};
 }
 
 std::string executablePath() {
@@ -147,8 +165,11 @@ std::wstring specialFolderPath(int folder) {
     if (cache != nullptr && cache[0] == '/') {
         path = cache;
     } else {
-        const char* home = std::getenv("HOME");
-        path = std::string(home != nullptr && home[0] == '/' ? home : "/tmp") + "/.cache";
+        const std::string home = homeFolder();
+        if (home.empty()) {
+            return {}; // no folder of the user's own: never a shared one instead
+        }
+        path = home + "/.cache";
     }
     while (path.size() > 1 && path.back() == '/') {
         path.pop_back();
@@ -170,6 +191,10 @@ OsVersion getOsVersion() {
 
 std::wstring oemInfo() {
     return std::wstring(L"Quarnet emulated handheld (") + systemText(host().name()) + L")";
+}
+
+std::wstring instanceName() {
+    return std::to_wstring(static_cast<long>(getpid()));
 }
 
 std::wstring getCommandLine() {

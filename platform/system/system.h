@@ -43,7 +43,9 @@ std::wstring executableName();
 std::wstring programFolder();
 
 // Special folders; only the personal-documents folder is known here: a writable per-user
-// folder ($XDG_CACHE_HOME, else ~/.cache), in system form without a trailing '\'.
+// folder ($XDG_CACHE_HOME, else ~/.cache with the home from $HOME or, without it, from the
+// account), in system form without a trailing '\'. Empty when the user has no folder of
+// their own (a shared folder is never given instead).
 constexpr int FOLDER_PERSONAL = 5;
 std::wstring specialFolderPath(int folder);
 
@@ -56,6 +58,9 @@ struct OsVersion {
 OsVersion getOsVersion();
 // The OEM information text: the emulator's own.
 std::wstring oemInfo();
+
+// A name of this running instance that no other running instance has (its process id).
+std::wstring instanceName();
 
 // The game's command line (what follows the platform options; contains "ARG:..." or nothing).
 std::wstring getCommandLine();

@@ -24,13 +24,16 @@ std::uint64_t hashOf(const std::string& text) {
     return hash;
 }
 
-// The socket name: the install (program folder, and the folders a test run gives) and the
-// window's class and title, under the user's id.
+// The socket name: the install (program folder and data folder), the user's own folder
+// (separate per-user folders are separate users, as side-by-side test runs give them) and the
+// window's class and title, under the user's id. Folders for captures do not count: another
+// capture folder is still the same game of the same user.
 sockaddr_un lockAddress(const std::wstring& className, const std::wstring& title,
                         socklen_t& length) {
     const HostOptions& options = host().options();
-    std::string key = hostText(programFolder() + L'\n' + options.dataDir + L'\n' +
-                               options.captureDir + L'\n' + className + L'\n' + title);
+    std::string key =
+        hostText(programFolder() + L'\n' + options.dataDir + L'\n' +
+                 specialFolderPath(FOLDER_PERSONAL) + L'\n' + className + L'\n' + title);
     char name[96];
     std::snprintf(name, sizeof name, "quarnet-instance/%u/%016llx", static_cast<unsigned>(getuid()),
                   static_cast<unsigned long long>(hashOf(key)));

@@ -12,6 +12,7 @@
 #include "engine/scene/scene3d.h"
 #include "engine/scene/scene3d_backend.h"
 #include "engine/scene/sprite.h"
+#include "engine/templates/template_loader.h"
 #include "engine/texture/texture.h"
 #include "platform/core/path.h"
 #include "platform/display/game_display.h"
@@ -194,8 +195,11 @@ void GameCanvas::createHudTools() {
 }
 
 void GameCanvas::loadRaceScreen() {
-    // The race screen, with the loading page over it.
-    loadTemplate(resourcesFolder + L"GUI\\", L"QNCanvas.properties", true);
+    // The race screen, with the loading page over it. A cut or damaged one would run the race
+    // without its HUD and its exit.
+    loadTemplateOrShippedCopy(*this, resourcesFolder + L"GUI\\", L"QNCanvas.properties",
+                              {L"mainScene", L"sceneGUI", L"btnCamera", L"btnExitRacing",
+                               L"sceneMessage", L"sptMessage", L"txtWrongway"});
     showMessage(*this, L"", 14);
     redrawNow();
 }

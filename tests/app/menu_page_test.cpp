@@ -12,6 +12,7 @@
 #include "platform/host/host.h"
 #include "platform/window/window.h"
 #include "race/results/split_text.h"
+#include "tests/platform/resource_test_support.h"
 #include "tests/platform/test_host_options.h"
 
 #include <gtest/gtest.h>
@@ -389,6 +390,67 @@ TEST_F(MenuPage, ScoresPageShowsEachCoursesBestInBothModes) {
     EXPECT_EQ(text(L"course"), L"Delta");
     EXPECT_EQ(text(L"wwracer0"), L"Cy");
     EXPECT_EQ(text(L"arracer0"), L"");
+}
+
+TEST_F(MenuPage, ScoreboardShowsARaceTheScoreFileCouldNotKeep) {
+    // The file holds an older race of the track; the one just run came only in the page text.
+    std::string folder = (root_ / "resources" / "GUI").string() + "/";
+    RaceRecord older;
+    older.track = L"Canyon";
+    older.racer = L"Bo";
+    older.vehicle = L"Arcade";
+    older.date = L"2026/11/02";
+    older.speed = 40;
+    ASSERT_TRUE(addRecord(std::wstring(folder.begin(), folder.end()), older));
+    open(L"scoreboard/-1.00,1,Canyon unsaved:Ann_Lee,2026/12/03,83.250,420");
+    EXPECT_EQ(text(L"racer-1"), L"Ann_Lee");
+    EXPECT_EQ(text(L"score-1"), L"420");
+    EXPECT_EQ(text(L"date-1"), L"2026/12/03");
+    EXPECT_EQ(text(L"racer0"), L"Bo");
+    // Without any score file the race still shows.
+    page_.reset();
+    app_.reset();
+    fs::remove(root_ / "resources" / "GUI" / "racescore.properties");
+    open(L"scoreboard/-1.00,1,Canyon unsaved:Cy,2026/12/04,70.000,9");
+    EXPECT_EQ(text(L"racer-1"), L"Cy");
+    EXPECT_EQ(text(L"score-1"), L"09");
+}
+
+TEST_F(MenuPage, DamagedSettingsPageGivesWayToTheShippedOneWithOneWarning) {
+    const std::string shipped =
+        "sceneSettings=type:SceneSprite\n"
+        "sceneSettingsControls=type:SceneSprite\n"
+        "soundEffect=GUIType:checkboxGroup, selected:0\n"
+        "rdoSoundOn=type:Sprite, container:sceneSettingsControls, x:12, y:56, width:20, "
+        "height:20, GUIType:checkbox, group:soundEffect, persistent:1, status:1\n"
+        "rdoSoundOff=type:Sprite, container:sceneSettingsControls, x:124, y:56, width:20, "
+        "height:20, GUIType:checkbox, group:soundEffect, persistent:1, status:0\n"
+        "btnEnterIntroFromSettings=type:Sprite, container:sceneSettingsControls, x:66, y:286, "
+        "width:100, height:20, GUIType:button\n";
+    const std::string garbage = std::string("\x1f\x8b\x08\0binary=where a page was\n", 27);
+    test::writeZip(root_ / "resources" / "GUI" / "defaults.zip",
+                   {{"gsetting.properties", shipped}});
+    write("GUI/gsetting.properties", garbage);
+    ::testing::internal::CaptureStderr();
+    GamePage& page = open(L"gsetting");
+    const std::string shown = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(page.findNode(L"btnEnterIntroFromSettings"), nullptr);
+    EXPECT_NE(page.findNode(L"rdoSoundOff"), nullptr);
+    EXPECT_EQ(read("GUI/gsetting.properties.bad"), garbage);
+    size_t warnings = 0;
+    for (size_t at = shown.find("Warning:"); at != std::string::npos;
+         at = shown.find("Warning:", at + 1)) {
+        ++warnings;
+    }
+    EXPECT_EQ(warnings, 1u) << shown;
+    // The choice is saved as a new file; the next start reads that one without a word.
+    EXPECT_TRUE(page.saveTemplate());
+    page_.reset();
+    app_.reset();
+    ::testing::internal::CaptureStderr();
+    open(L"gsetting");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("Warning:"), std::string::npos);
+    EXPECT_NE(page_->findNode(L"btnEnterIntroFromSettings"), nullptr);
 }
 
 TEST_F(MenuPage, IntroSlidesKeepTheirRowsInThePowerOfTwoTexture) {

@@ -1,5 +1,6 @@
 // What a race end records and which page follows it.
 #include "app/records/race_record.h"
+#include "app/startup/page_text.h"
 #include "app/startup/race_launch.h"
 #include "race/canvas/race_host.h"
 
@@ -82,6 +83,37 @@ TEST_F(RaceEnd, ExerciseRunsAndLeftRacesWriteNothing) {
         EXPECT_FALSE(scoreFileExists()) << kind;
         EXPECT_FALSE(fs::exists(folder_ / "racelog_Canyon.properties")) << kind;
     }
+}
+
+TEST_F(RaceEnd, AScoreFileThatCannotBeWrittenIsToldAndTheRaceGoesToTheScoreboard) {
+    // The GUI folder lies under a plain file: no one can write there, root neither.
+    std::ofstream(folder_ / "plain") << "not a folder";
+    const std::string blocked = (folder_ / "plain" / "GUI").string() + "/";
+    const std::wstring gui(blocked.begin(), blocked.end());
+    ::testing::internal::CaptureStderr();
+    const std::wstring next = recordRaceEnd(outcome(RACE_END_FINISHED), gui);
+    const std::string shown = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(
+        shown.find("Warning: Can not update the score file: " + blocked + "racescore.properties."),
+        std::string::npos)
+        << shown;
+    EXPECT_EQ(next, L"ARG:scoreboard/12.50,1,Canyon/2,1,1,0,Ann_Lee "
+                    L"unsaved:Ann_Lee,2026/12/03,83.250,420");
+    const PageText page = parsePageText(findPageText(next));
+    EXPECT_TRUE(page.raceAgain); // the race can still be run again
+    EXPECT_EQ(page.playerName, L"Ann_Lee");
+    ASSERT_TRUE(page.unsavedRace);
+    EXPECT_EQ(page.unsavedRace->track, L"Canyon");
+    EXPECT_EQ(page.unsavedRace->vehicle, L"Arcade");
+    EXPECT_EQ(page.unsavedRace->racer, L"Ann_Lee");
+    EXPECT_EQ(page.unsavedRace->date, L"2026/12/03");
+    EXPECT_FLOAT_EQ(page.unsavedRace->time, 83.25f);
+    EXPECT_EQ(page.unsavedRace->speed, 420);
+    // A race that was kept says nothing and carries nothing.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(recordRaceEnd(outcome(RACE_END_FINISHED), gui_),
+              L"ARG:scoreboard/12.50,1,Canyon/2,1,1,0,Ann_Lee");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 } // namespace

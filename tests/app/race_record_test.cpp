@@ -148,6 +148,23 @@ TEST_F(ScoreFileTest, MissingItemsGiveDefaults) {
     EXPECT_EQ(records[0].speed, -1);
 }
 
+TEST_F(ScoreFileTest, AFileThatGivesNoRecordIsKeptAsBadBeforeTheNewOneIsWritten) {
+    const std::string damaged = std::string("\x89PNG\r\n garbage where records were\n", 35);
+    writeFile(damaged);
+    ASSERT_TRUE(addRecord(folder_, race(L"Canyon", L"Arcade", 7)));
+    std::ifstream kept(dir_ / "racescore.properties.bad", std::ios::binary);
+    std::stringstream bytes;
+    bytes << kept.rdbuf();
+    EXPECT_EQ(bytes.str(), damaged);
+    EXPECT_EQ(pointsOf(L"Canyon", L"Arcade"), std::vector<int>{7});
+    // A readable file is just rewritten; an empty one has nothing to keep.
+    fs::remove(dir_ / "racescore.properties.bad");
+    ASSERT_TRUE(addRecord(folder_, race(L"Canyon", L"Arcade", 9)));
+    writeFile("");
+    ASSERT_TRUE(addRecord(folder_, race(L"Canyon", L"Arcade", 3)));
+    EXPECT_FALSE(fs::exists(dir_ / "racescore.properties.bad"));
+}
+
 TEST_F(ScoreFileTest, MissingFileGivesNothing) {
     std::vector<RaceRecord> records;
     EXPECT_FALSE(readRecords(folder_, records));

@@ -32,6 +32,17 @@ qn_e2e_refusal(game_landscape quarnet EXIT 255
 qn_e2e_refusal(game_unknown_option quarnet EXIT 2 MESSAGE "quarnet: unknown option '--bogus'"
   ARGS --headless --bogus)
 
+# A second instance started while one runs, with a capture folder of its own: it ends at once
+# and the first instance's extracted copies stay.
+add_test(NAME e2e_game_second_instance
+  COMMAND ${CMAKE_COMMAND}
+    -DEXE=$<TARGET_FILE:quarnet>
+    -DRESOURCES=${QN_RESOURCES_DIR}
+    -DSCRIPT=${QN_E2E_DIR}/scripts/game_hold.script
+    -DOUT=${QN_E2E_OUT}/game_second_instance
+    -P ${QN_E2E_DIR}/run_second_instance.cmake)
+set_tests_properties(e2e_game_second_instance PROPERTIES LABELS e2e TIMEOUT 120)
+
 # The whole game: cover, hub, main menu, playing menu, a race to the finish, the scoreboard,
 # settings across a relaunch, the manual and the exit.
 qn_e2e_game(game_full

@@ -7,6 +7,8 @@
 #include "engine/scene/sprite.h"
 #include "engine/templates/template_loader.h"
 #include "engine_test_support.h"
+#include "platform/resource/resource_file.h"
+#include "tests/platform/resource_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -387,6 +389,60 @@ TEST_F(TemplateLoaderTest, CanvasGoesWithItsControlsAlive) {
     ASSERT_NE(canvas().findChild(3), nullptr);
     canvas_.reset();
     EXPECT_TRUE(parent_->children().empty());
+}
+
+TEST_F(TemplateLoaderTest, OutOfRangeSelectionsAreClampedToOneChosenMember) {
+    const std::string members =
+        "a=type:Sprite, container:s, GUIType:checkbox, group:grp, status:99999\n"
+        "b=type:Sprite, container:s, GUIType:checkbox, group:grp, status:99999\n"
+        "c=type:Sprite, container:s, GUIType:checkbox, group:grp, status:-7\n";
+    const struct Case {
+        const char* selected;
+        int chosen;
+    } cases[] = {{"99999", 2}, {"-4", 0}, {"1", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected);
+        ASSERT_TRUE(load("s=type:SceneSprite\ngrp=GUIType:checkboxGroup, selected:" +
+                         std::string(c.selected) + "\n" + members));
+        const wchar_t* names[] = {L"a", L"b", L"c"};
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_NE(sprite(names[k]), nullptr);
+            EXPECT_EQ(sprite(names[k])->status, k == c.chosen ? 1 : 0) << k;
+        }
+        EXPECT_EQ(canvas().getSelectedIndex(L"grp"), c.chosen);
+        EXPECT_EQ(canvas().getProperties().getInt(L"a", L"status", -1), c.chosen == 0 ? 1 : 0);
+    }
+}
+
+TEST_F(TemplateLoaderTest, ADamagedPageGivesWayToItsShippedCopyOnce) {
+    const std::string good = "scene=type:SceneSprite\nbtnOut=type:Sprite, container:scene\n";
+    const std::string damaged = good.substr(0, good.size() * 3 / 10);
+    write("page.properties", damaged);
+    // Without a shipped copy the page stays as it is.
+    std::string shown = capturedMessages([&] {
+        EXPECT_TRUE(loadTemplateOrShippedCopy(canvas(), folder(), L"page.properties",
+                                              {L"scene", L"btnOut"}));
+    });
+    EXPECT_EQ(canvas().findNode(L"btnOut"), nullptr);
+    EXPECT_EQ(read("page.properties"), damaged);
+    EXPECT_EQ(shown.find("Warning"), std::string::npos) << shown;
+    // With one, the damaged file is kept aside and the shipped page is the one shown.
+    test::writeZip(hostFolder() / "shipped.zip", {{"page.properties", good}});
+    ASSERT_TRUE(addArchive(L"shipped.zip", folder()));
+    shown = capturedMessages([&] {
+        EXPECT_TRUE(loadTemplateOrShippedCopy(canvas(), folder(), L"page.properties",
+                                              {L"scene", L"btnOut"}));
+    });
+    closeArchives();
+    EXPECT_NE(canvas().findNode(L"btnOut"), nullptr);
+    EXPECT_EQ(read("page.properties.bad"), damaged);
+    size_t warnings = 0;
+    for (size_t at = shown.find("Warning:"); at != std::string::npos;
+         at = shown.find("Warning:", at + 1)) {
+        ++warnings;
+    }
+    EXPECT_EQ(warnings, 1u) << shown;
+    EXPECT_NE(shown.find("page.properties is damaged"), std::string::npos) << shown;
 }
 
 TEST_F(TemplateLoaderTest, HostileEntriesGetDefaultsAndLimits) {

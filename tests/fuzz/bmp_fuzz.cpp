@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the BMP reader in both depths. It must never read or write outside
 // its buffers, and a picture it accepts must have the layout of a bitmap of its size.
 #include "platform/image/image_decoders.h"
+#include "tests/fuzz/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         qn::DecodeTarget target;
         target.bitsPerPixel = depth;
         target.path = L"fuzz.bmp";
+        target.byteLimit = qn::fuzz::FUZZ_IMAGE_BYTES;
         qn::MemoryByteSource source(data, size);
         qn::Bitmap bitmap;
         if (qn::decodeBmp(source, bitmap, target)) {

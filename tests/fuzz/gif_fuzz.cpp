@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the GIF reader in first-frame and all-frames mode. It must never
 // read or write outside its buffers; every frame it gives has the logical screen's size.
 #include "platform/image/image_decoders.h"
+#include "tests/fuzz/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         qn::DecodeTarget target;
         target.bitsPerPixel = depth;
         target.path = L"fuzz.gif";
+        target.byteLimit = qn::fuzz::FUZZ_IMAGE_BYTES;
         qn::MemoryByteSource source(data, size);
         auto frames = qn::decodeGif(source, allFrames, target);
         if (!allFrames && frames.size() > 1) {

@@ -2,6 +2,7 @@
 // files must come back through the error exit with the decompressor released and an empty
 // bitmap, never end the process or leak.
 #include "platform/image/image_decoders.h"
+#include "tests/fuzz/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qn::DecodeTarget target;
     target.bitsPerPixel = (data[0] & 1) ? 16 : 32;
     target.path = L"fuzz.jpg";
+    target.byteLimit = qn::fuzz::FUZZ_IMAGE_BYTES;
     qn::Bitmap bitmap;
     if (qn::decodeJpeg(stream, bitmap, target)) {
         if (bitmap.bitsPerPixel != target.bitsPerPixel || bitmap.width <= 0 || bitmap.height <= 0) {

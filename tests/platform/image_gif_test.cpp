@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace qn {
 namespace {
@@ -27,9 +29,11 @@ struct GifResult {
     std::vector<std::wstring> titles;
 };
 
-GifResult decode(const Bytes& file, bool allFrames, int depth = 32) {
+GifResult decode(const Bytes& file, bool allFrames, int depth = 32,
+                 size_t byteLimit = MAX_IMAGE_BYTES) {
     GifResult result;
     DecodeTarget target;
+    target.byteLimit = byteLimit;
     target.bitsPerPixel = depth;
     target.path = L"\\pics\\anim.gif";
     target.report = [&result](const std::wstring& text, const std::wstring& title, unsigned flags) {
@@ -238,7 +242,8 @@ TEST(GifDecoder, FramesWithoutDataOrPixelsCountAsFailed) {
     picture.frames = {empty, noData};
     GifResult r = decode(makeGif(picture), true);
     EXPECT_TRUE(r.frames.empty());
-    EXPECT_EQ(r.messages, (std::vector<std::wstring>{CORRUPT, CORRUPT, PREMATURE}));
+    // Both frames fail; the file gets one box for its damaged frames.
+    EXPECT_EQ(r.messages, (std::vector<std::wstring>{CORRUPT, PREMATURE}));
 }
 
 TEST(GifDecoder, PixelsOutsideTheScreenAreNotWritten) {
@@ -457,6 +462,45 @@ TEST(GifDecoder, AllFramesTogetherStayWithinTheImageMemoryLimit) {
     GifResult r = decode(makeGif(picture), true);
     EXPECT_EQ(r.frames.size(), MAX_IMAGE_BYTES / (size_t{1024} * 1024 * 4));
     EXPECT_TRUE(r.messages.empty());
+}
+
+Bytes testFile(const char* name) {
+    std::ifstream in(std::string(QN_TEST_DATA) + "/platform/" + name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(GifDecoder, ManyDamagedFramesGiveOneBoxAndAreNotAllDecoded) {
+    // 5140 x 5140 screen, 64 image blocks, none decodable: 52 MB a frame in 16 bits.
+    const Bytes file = testFile("slow_frames.gif");
+    ASSERT_EQ(file.size(), 4468u);
+    for (bool allFrames : {false, true}) {
+        GifResult r = decode(file, allFrames, 16);
+        EXPECT_TRUE(r.frames.empty());
+        EXPECT_EQ(std::count(r.messages.begin(), r.messages.end(), CORRUPT), 1) << allFrames;
+        EXPECT_EQ(r.messages.back(), PREMATURE);
+        EXPECT_EQ(r.messages.size(), 2u);
+    }
+}
+
+TEST(GifDecoder, FrameThatWouldPassTheLimitAfterADroppedOneIsRefusedBeforeDecoding) {
+    // 1024 x 1024 at 32 bits is 4 MiB a frame; the limit holds one frame and a half. The first
+    // frame is damaged, the second good: it would be the second frame bitmap of the file.
+    GifSpec picture;
+    picture.width = 1024;
+    picture.height = 1024;
+    picture.globalTable = imagetest::fourColours();
+    picture.frames = {frameOf(0, 0, 2, 1, [](int, int) { return 1; }),
+                      frameOf(0, 0, 2, 1, [](int, int) { return 2; })};
+    // The first image's codes: clear, 0, then 7, beyond the table.
+    picture.frames[0].rawData = Bytes{0xC4, 0x01};
+    const Bytes damaged = makeGif(picture);
+    for (bool allFrames : {false, true}) {
+        GifResult full = decode(damaged, allFrames, 32);
+        ASSERT_EQ(full.frames.size(), 1u) << allFrames; // within the usual limit it is read
+        GifResult tight = decode(damaged, allFrames, 32, size_t{6} << 20);
+        EXPECT_TRUE(tight.frames.empty()) << allFrames;
+        EXPECT_EQ(tight.messages, (std::vector<std::wstring>{CORRUPT, PREMATURE})) << allFrames;
+    }
 }
 
 } // namespace

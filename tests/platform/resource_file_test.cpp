@@ -89,7 +89,7 @@ TEST_F(ResourceFileTest, FileOnDiskIsOpenedDirectlyAndKeptOnClose) {
     addScenes({{"track1.properties", "archived"}});
     writeFile(scratch.host("res/scenes/track1.properties"), "on disk");
     EXPECT_EQ(contentOf(scratch.system("res\\scenes\\track1.properties")), "on disk");
-    EXPECT_FALSE(std::filesystem::exists(scratch.host("tmp")));
+    EXPECT_TRUE(folderNames(scratch.host("tmp")).empty()); // nothing was extracted
     EXPECT_EQ(readFile(scratch.host("res/scenes/track1.properties")), "on disk");
 }
 
@@ -180,10 +180,12 @@ TEST_F(ResourceFileTest, WithoutExtractionFolderCopiesGoBesideTheArchive) {
 }
 
 TEST_F(ResourceFileTest, SettingTheExtractionFolderDeletesOnlyFilesDirectlyInIt) {
+    // Files left in a folder of the game's own by an earlier run that ended without cleaning up.
+    ASSERT_TRUE(setExtractionFolder(scratch.system("old")));
     writeFile(scratch.host("old/left.txt"), "x");
     writeFile(scratch.host("old/sub/kept.txt"), "y");
     setExtractionFolder(scratch.system("old"));
-    EXPECT_EQ(folderNames(scratch.host("old")), std::vector<std::string>{"sub"});
+    EXPECT_FALSE(std::filesystem::exists(scratch.host("old/left.txt")));
     EXPECT_TRUE(std::filesystem::exists(scratch.host("old/sub/kept.txt")));
     // A folder that does not exist yet is made on the first extraction.
     setExtractionFolder(scratch.system("later\\deeper"));
@@ -293,6 +295,74 @@ TEST_F(ResourceFileTest, ALinkPlantedInTheExtractionFolderIsNotFollowed) {
     addScenes({{"a.txt", "archived"}});
     EXPECT_EQ(contentOf(scratch.system("res\\scenes\\a.txt")), "archived");
     EXPECT_EQ(readFile(scratch.host("outside.txt")), "outside");
+}
+
+TEST_F(ResourceFileTest, AnExtractionFolderThatIsALinkIsRefusedAndNothingGoesThroughIt) {
+    writeFile(scratch.host("precious/thesis.txt"), "years of work");
+    writeFile(scratch.host("precious/a.txt"), "mine");
+    const struct Case {
+        const char* what;
+        const char* link;   // made a link to precious/
+        const char* folder; // the extraction folder asked for
+    } cases[] = {
+        {"the folder itself", "linked", "linked\\"},
+        {"the folder holding it", "holder", "holder\\instance\\"},
+    };
+    addScenes({{"a.txt", "archived"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directory_symlink(scratch.host("precious"), scratch.host(c.link));
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(setExtractionFolder(scratch.system(c.folder)));
+        const std::string shown = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(shown.find("Warning: Can not use the folder"), std::string::npos) << shown;
+        EXPECT_EQ(readFile(scratch.host("precious/thesis.txt")), "years of work");
+        // The archive still works, with its copies beside it, never in the link's target.
+        EXPECT_EQ(contentOf(scratch.system("res\\scenes\\a.txt")), "archived");
+        EXPECT_EQ(readFile(scratch.host("precious/a.txt")), "mine");
+        EXPECT_EQ(folderNames(scratch.host("precious")),
+                  (std::vector<std::string>{"a.txt", "thesis.txt"}));
+        closeArchives();
+        EXPECT_EQ(folderNames(scratch.host("precious")),
+                  (std::vector<std::string>{"a.txt", "thesis.txt"}));
+        addScenes({{"a.txt", "archived"}});
+    }
+}
+
+TEST_F(ResourceFileTest, TheExtractionFolderIsMadePrivate) {
+    EXPECT_TRUE(setExtractionFolder(scratch.system("fresh\\copies\\")));
+    struct stat info {};
+    ASSERT_EQ(::lstat(scratch.host("fresh/copies").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u);
+    // A folder others may write in is refused.
+    writeFile(scratch.host("shared/theirs.txt"), "theirs");
+    ::chmod(scratch.host("shared").c_str(), 0777);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(setExtractionFolder(scratch.system("shared")));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Warning"), std::string::npos);
+    EXPECT_EQ(readFile(scratch.host("shared/theirs.txt")), "theirs");
+}
+
+TEST_F(ResourceFileTest, AFolderTheGameDidNotMakeIsUsedButNeverEmptied) {
+    // A folder name gone wrong: the user's own folder of files.
+    writeFile(scratch.host("mine/notes.txt"), "mine");
+    addScenes({{"a.txt", "archived"}});
+    EXPECT_TRUE(setExtractionFolder(scratch.system("mine")));
+    EXPECT_EQ(contentOf(scratch.system("res\\scenes\\a.txt")), "archived");
+    closeArchives();
+    EXPECT_EQ(folderNames(scratch.host("mine")), std::vector<std::string>{"notes.txt"});
+}
+
+TEST_F(ResourceFileTest, AnotherUsersExtractionFolderIsRefused) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a folder to another user";
+    }
+    writeFile(scratch.host("theirs/keep.txt"), "theirs");
+    ASSERT_EQ(::chown(scratch.host("theirs").c_str(), 65534, 65534), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(setExtractionFolder(scratch.system("theirs")));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readFile(scratch.host("theirs/keep.txt")), "theirs");
 }
 
 // Saving: the new contents replace the file in one step when the stream is closed.

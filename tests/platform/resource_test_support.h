@@ -1,6 +1,8 @@
 // tests/platform/resource_test_support.h - tests of platform/resource and platform/sound
 #pragma once
 
+#include "platform/resource/resource_file.h"
+
 #include <minizip/zip.h>
 
 #include <gtest/gtest.h>
@@ -115,12 +117,14 @@ inline void writeZip(const std::filesystem::path& path, const std::vector<ZipIte
     ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
 }
 
-// The names in a folder (not recursive), sorted.
+// The names in a folder (not recursive), sorted; the mark of an extraction folder left out.
 inline std::vector<std::string> folderNames(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
-        names.push_back(entry.path().filename().string());
+        if (entry.path().filename() != EXTRACTION_FOLDER_MARK) {
+            names.push_back(entry.path().filename().string());
+        }
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -165,6 +165,20 @@ TEST_F(UserFilesTest, PropertiesSavedOnAReadOnlyInstallSurviveAReload) {
     EXPECT_EQ(installed(), "sound=1\n");
 }
 
+TEST_F(UserFilesTest, ADamagedPlayersCopyGivesWayToTheInstalledFile) {
+    makeReadOnly();
+    routeUserFiles(scratch.system("share\\quarnet\\resources"));
+    ASSERT_TRUE(writeText(settingsPath(), "\x01garbage"));
+    ASSERT_EQ(readText(settingsPath()), "\x01garbage");
+    EXPECT_TRUE(setAsideForShippedCopy(settingsPath()));
+    EXPECT_EQ(readFile(scratch.host("data/quarnet/GUI/gsetting.properties.bad")), "\x01garbage");
+    EXPECT_EQ(readText(settingsPath()), "sound=1\n");
+    EXPECT_EQ(installed(), "sound=1\n");
+    // The installed file itself has nothing to give way to.
+    EXPECT_FALSE(setAsideForShippedCopy(settingsPath()));
+    EXPECT_EQ(installed(), "sound=1\n");
+}
+
 TEST_F(UserFilesTest, PerUserFolderFallsBackToHomeWhenDataHomeIsUnsetOrRelative) {
     makeReadOnly();
     for (const std::optional<std::string>& value :

@@ -127,17 +127,81 @@ TEST_F(WaveSoundTest, FormatIsReadAtFixedOffsetsAndTheRestIsData) {
     EXPECT_EQ(sound.state(), WaveSound::STOPPED);
 }
 
-TEST_F(WaveSoundTest, ChunksBeforeTheDataAreReadAsSamples) {
-    std::string file = wavFile({}, "");
-    file.resize(36); // keep RIFF and fmt, put a LIST chunk where data would start
-    const std::string list = "LIST" + std::string("\x04\0\0\0", 4) + "info";
-    file += list + "data" + std::string("\x03\0\0\0", 4) + "abc";
+std::string chunk(const std::string& id, const std::string& body, std::uint32_t claimed) {
+    std::string out = id;
+    putU32(out, claimed);
+    out += body;
+    if (body.size() % 2 == 1) {
+        out += '\0'; // chunks are padded to an even size
+    }
+    return out;
+}
+
+std::string chunk(const std::string& id, const std::string& body) {
+    return chunk(id, body, static_cast<std::uint32_t>(body.size()));
+}
+
+// The 16-byte format record of f.
+std::string formatRecord(const WavFields& f) {
+    return wavFile(f, "").substr(20, 16);
+}
+
+std::string riff(const std::string& chunks) {
+    std::string out = "RIFF";
+    putU32(out, static_cast<std::uint32_t>(4 + chunks.size()));
+    return out + "WAVE" + chunks;
+}
+
+TEST_F(WaveSoundTest, ChunksAreWalkedToTheFormatAndTheSamplesWhenTheHeaderIsNotCanonical) {
+    const WavFields stereo{1, 2, 8000, 2, 8};
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string samples;
+    };
+    const Case cases[] = {
+        {"a LIST chunk before the samples",
+         riff(chunk("fmt ", formatRecord(stereo)) + chunk("LIST", "INFOISFTtool") +
+              chunk("data", "abcd")),
+         "abcd"},
+        {"an odd-sized chunk padded before fmt",
+         riff(chunk("junk", "xyz") + chunk("fmt ", formatRecord(stereo)) + chunk("data", "pq")),
+         "pq"},
+        {"a format record with extra bytes and a chunk after the samples",
+         riff(chunk("fmt ", formatRecord(stereo) + std::string(2, '\0')) + chunk("data", "s1s2") +
+              chunk("LIST", "tail")),
+         "s1s2"},
+        {"a data chunk claiming more than the file holds",
+         riff(chunk("fmt ", formatRecord(stereo)) + chunk("LIST", "ab") +
+              chunk("data", "12", 4000)),
+         "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WaveSound sound;
+        ASSERT_TRUE(sound.loadWave(writeWav("chunks.wav", c.file)));
+        EXPECT_EQ(sound.format().channels, 2);
+        EXPECT_EQ(sound.format().samplesPerSecond, 8000u);
+        EXPECT_EQ(sound.format().blockAlignment, 2);
+        ASSERT_EQ(sound.dataSize(), c.samples.size());
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(sound.data()), sound.dataSize()),
+                  c.samples);
+    }
+}
+
+TEST_F(WaveSoundTest, FileWithoutItsChunksIsReadAtTheFixedOffsets) {
+    // No "data" chunk to walk to: the fixed offsets apply, as for the canonical header.
+    std::string file = wavFile({1, 1, 11025, 1, 8}, "");
+    file.replace(36, 4, "datx");
+    file += "rest";
     WaveSound sound;
-    ASSERT_TRUE(sound.loadWave(writeWav("list.wav", file)));
-    EXPECT_EQ(sound.format().samplesPerSecond, 1000u);
-    ASSERT_EQ(sound.dataSize(), file.size() - 44);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sound.data()), sound.dataSize()),
-              file.substr(44));
+    ASSERT_TRUE(sound.loadWave(writeWav("fixed.wav", file)));
+    EXPECT_EQ(sound.format().samplesPerSecond, 11025u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sound.data()), sound.dataSize()), "rest");
+    WaveSound tiny;
+    ASSERT_TRUE(tiny.loadWave(writeWav("tiny.wav", file.substr(0, 43))));
+    EXPECT_EQ(tiny.dataSize(), 0u);
+    EXPECT_EQ(tiny.format().samplesPerSecond, 0u);
 }
 
 TEST_F(WaveSoundTest, MissingFileIsReportedAndLeavesTheSoundEmpty) {

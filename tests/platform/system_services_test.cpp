@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -128,6 +131,17 @@ TEST_F(SystemTest, ThePersonalFolderIsTheUsersCacheFolder) {
     setenv("HOME", home.c_str(), 1);
     std::wstring fallback = specialFolderPath(FOLDER_PERSONAL);
     EXPECT_EQ(fallback.substr(fallback.size() - 12), L"\\home\\.cache");
+    // Without either: the account's own home, never a folder shared with other users.
+    unsetenv("HOME");
+    const passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    std::string own = std::string(account->pw_dir) + "/.cache";
+    std::wstring accountFolder = specialFolderPath(FOLDER_PERSONAL);
+    std::wstring expectedOwn(own.begin(), own.end());
+    for (wchar_t& c : expectedOwn) {
+        c = c == L'/' ? L'\\' : c;
+    }
+    EXPECT_EQ(accountFolder, expectedOwn);
     setenv("HOME", savedHome.c_str(), 1);
     if (oldCache != nullptr) {
         setenv("XDG_CACHE_HOME", saved.c_str(), 1);

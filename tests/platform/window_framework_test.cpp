@@ -175,6 +175,20 @@ TEST_F(InstanceTest, AWindowHeldByAnotherInstanceIsRefusedAndThatOneIsAskedForwa
     releaseInstanceLock(again);
 }
 
+TEST_F(InstanceTest, AnInstanceWithAnotherCaptureFolderIsStillRefused) {
+    // The first instance runs with this capture folder; the second gives a folder of its own.
+    int first = takeInstanceLock(L"Corvex_WINDOW", L"captured elsewhere");
+    ASSERT_GE(first, 0);
+    HostOptions options = host().options();
+    options.captureDir += L"/second";
+    stopHost(0);
+    startHost(options);
+    RecordingWindow second(L"captured elsewhere");
+    EXPECT_FALSE(second.create(0, 0, 10, 10));
+    EXPECT_TRUE(instanceLockAsked(first));
+    releaseInstanceLock(first);
+}
+
 TEST_F(WindowTest, TheTopmostVisibleWindowUnderAPointIsFound) {
     RecordingWindow top(L"routing");
     RecordingWindow lower(L"lower");

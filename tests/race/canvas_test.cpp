@@ -3,6 +3,8 @@
 #include "race/canvas/game_canvas.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,11 +16,13 @@
 #include "engine/texture/texture.h"
 #include "platform/image/bitmap.h"
 #include "platform/properties/properties.h"
+#include "platform/resource/resource_file.h"
 #include "race/canvas/progress_display.h"
 #include "race/canvas/race_host.h"
 #include "race/hud/console_line.h"
 #include "race/kayak/racer.h"
 #include "render3d/model/material3d.h"
+#include "tests/platform/resource_test_support.h"
 #include "tests/race/race_canvas_fixture.h"
 #include "tools/course_content/course_content.h"
 #include "tools/writers/wav_writer.h"
@@ -123,6 +127,31 @@ TEST_F(RaceCanvasTest, SetUpBuildsTheRace) {
     EXPECT_EQ(host_.score, 0);
     // The camera eye sits behind and above the kayak.
     EXPECT_GT(r.camera->eye().y, r.racer->body.position.y);
+}
+
+TEST_F(RaceCanvasTest, ARaceScreenCutShortGivesWayToItsShippedCopy) {
+    // The race screen on disk lost 70 % of its text; the shipped copy stands in an archive.
+    const std::filesystem::path screen = root_ / "GUI" / "QNCanvas.properties";
+    std::string shortened;
+    afterFiles_ = [&] {
+        std::ifstream in(screen, std::ios::binary);
+        const std::string whole{std::istreambuf_iterator<char>(in), {}};
+        test::writeZip(root_ / "GUI" / "defaults.zip", {{"QNCanvas.properties", whole}});
+        shortened = whole.substr(0, whole.size() * 3 / 10);
+        std::ofstream(screen, std::ios::binary | std::ios::trunc) << shortened;
+        ASSERT_TRUE(addArchive(L"defaults.zip", resources() + L"GUI/"));
+    };
+    ::testing::internal::CaptureStderr();
+    const RaceSetUpResult result = startRace();
+    const std::string shown = ::testing::internal::GetCapturedStderr();
+    closeArchives();
+    ASSERT_EQ(result, RaceSetUpResult::Ready);
+    EXPECT_NE(race_->findNode(L"btnExitRacing"), nullptr);
+    EXPECT_NE(race_->findNode(L"btnCamera"), nullptr);
+    EXPECT_NE(race_->findScene(L"sceneGUI"), nullptr);
+    EXPECT_NE(shown.find("Warning: The template file"), std::string::npos) << shown;
+    std::ifstream kept(root_ / "GUI" / "QNCanvas.properties.bad", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), shortened);
 }
 
 TEST_F(RaceCanvasTest, WindowSizeOneOnTheSmallScreen) {

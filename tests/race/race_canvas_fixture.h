@@ -1,6 +1,7 @@
 // tests/race/race_canvas_fixture.h - tests-internal (race canvas tests)
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +100,9 @@ protected:
     RaceSetUpResult startRace(int windowSize = 0, int vehicle = 0, int course = 0,
                               int orientation = -1) {
         writeRaceFiles(windowSize, orientation);
+        if (afterFiles_) {
+            afterFiles_();
+        }
         if (HasFatalFailure()) {
             return RaceSetUpResult::BadCourse;
         }
@@ -132,6 +136,7 @@ protected:
     std::unique_ptr<GameCanvas> race_;
     GhostPath bestGhost_; // the best run raced against
     std::vector<float> bestSplits_;
+    std::function<void()> afterFiles_; // changes the written files before the race is set up
 };
 
 } // namespace qn::test

@@ -1,0 +1,63 @@
+// tests/fuzz/fuzz_support.h - the fuzz targets
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace qn::fuzz {
+
+// Pixel bytes a picture may have while fuzzing: small enough that a tiny input asking for the
+// largest frame still runs thousands of inputs a second.
+constexpr std::size_t FUZZ_IMAGE_BYTES = std::size_t{256} << 10;
+
+// A folder of this process for the files an input becomes (in memory when /dev/shm exists),
+// removed when the process ends.
+inline const std::filesystem::path& scratchFolder() {
+    static const std::filesystem::path folder = [] {
+        std::error_code error;
+        std::filesystem::path base = std::filesystem::exists("/dev/shm", error)
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
+        std::filesystem::path made = base / ("qn_fuzz_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(made, error);
+        std::filesystem::create_directories(made);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(scratchFolder(), ignored);
+        });
+        return made;
+    }();
+    return folder;
+}
+
+inline void writeBytes(const std::filesystem::path& path, const std::uint8_t* data,
+                       std::size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+inline std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The folder as the system names files: host path with a trailing '/'.
+inline std::wstring systemFolder(const std::filesystem::path& folder) {
+    return folder.wstring() + L"/";
+}
+
+// Stops the run as a crash with a reason libFuzzer's report shows.
+[[noreturn]] inline void fail(const char* why) {
+    std::fprintf(stderr, "fuzz check failed: %s\n", why);
+    std::abort();
+}
+
+} // namespace qn::fuzz
