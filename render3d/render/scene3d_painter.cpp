@@ -357,7 +357,7 @@ void Scene3DPainter::paint(float seconds, const Scene3DFrame& frame) {
 
         Matrix3D W = node->matrix;
         Matrix3D MV = V * W;
-        if (node->billboard == 1) {
+        if (node->billboard == BILLBOARD_TURN_ABOUT_Y) {
             Vector3D zAxis = MV.rotateDirection(Vector3D{0.0f, 0.0f, 1.0f});
             const Vector3D up{0.0f, 1.0f, 0.0f};
             Vector3D s = normalizedCross(up, zAxis);
@@ -369,11 +369,11 @@ void Scene3DPainter::paint(float seconds, const Scene3DFrame& frame) {
                     R.m[r * 4 + c] = rows[r][c];
             W = W * R;
             MV = V * W;
-        } else if (node->billboard == 2) {
+        } else if (node->billboard == BILLBOARD_CAMERA_SPACE) {
             MV.resetRotation();
         }
         const Vector3D o = MV.translation();
-        if (node->cullingPolicy == 1 && sphereRejects(f, o, node->radius))
+        if (node->cullingPolicy == CULL_PER_MODEL && sphereRejects(f, o, node->radius))
             continue;
         ++stats_.nodes;
 
@@ -413,14 +413,14 @@ void Scene3DPainter::paint(float seconds, const Scene3DFrame& frame) {
             } else {
                 f.widthShift = f.heightShift = 0;
             }
-            if (node->cullingPolicy == 2 &&
+            if (node->cullingPolicy == CULL_PER_MESH &&
                 sphereRejects(f, MVm.transformPoint(mesh->centre), mesh->radius))
                 continue;
             ++stats_.meshes;
             stats_.vertices += transformMesh(f, *mesh);
 
-            const bool opaque =
-                m.transparency == 0 && (m.opacityMap == nullptr || m.opacityMode == 1);
+            const bool opaque = m.transparency == 0 && (m.opacityMap == nullptr ||
+                                                        m.opacityMode == OPACITY_TRANSPARENT_COLOR);
             std::vector<Face3D*>& list = opaque ? f.opaque : f.transparent;
             for (auto it = mesh->faces.rbegin(); it != mesh->faces.rend(); ++it) {
                 const int result = testFace(f, *mesh, *it);
