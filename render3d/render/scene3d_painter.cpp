@@ -45,24 +45,18 @@ FrameScratch& scratch() {
     return s;
 }
 
-// Float to int, truncated toward zero and saturated (never undefined).
-std::int64_t truncated(double v) {
-    if (!(v == v))
-        return 0;
-    return static_cast<std::int64_t>(std::clamp(v, -9.0e15, 9.0e15));
-}
 std::int32_t clamp32(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 bool sphereRejects(const FrameScratch& f, const Vector3D& c, float r) {
-    const std::int64_t R = truncated(2048.0 * r);
-    const std::int64_t Z = truncated(2048.0 * c.z);
+    const std::int64_t R = toFixed11Saturated64(r);
+    const std::int64_t Z = toFixed11Saturated64(c.z);
     if (Z > f.farZ + R || Z < f.nearZ - R)
         return true;
     const std::int64_t k = static_cast<std::int64_t>(f.tangentTerm) * (std::llabs(Z + R) >> 10);
-    return std::llabs(truncated(2048.0 * c.x)) - R > k ||
-           std::llabs(truncated(2048.0 * c.y)) - R > k;
+    return std::llabs(toFixed11Saturated64(c.x)) - R > k ||
+           std::llabs(toFixed11Saturated64(c.y)) - R > k;
 }
 
 // Screen position and clip code of a vertex whose camera-space position is set.
@@ -284,7 +278,7 @@ int transformMesh(FrameScratch& f, Object3D& mesh) {
 void toFixedRotation(const Matrix3D& m, float scale, std::int32_t out[9]) {
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            out[r * 3 + c] = clamp32(truncated(static_cast<double>(m.m[r * 4 + c]) * scale));
+            out[r * 3 + c] = truncateSaturated(static_cast<double>(m.m[r * 4 + c]) * scale);
 }
 
 } // namespace
@@ -352,8 +346,8 @@ void Scene3DPainter::paint(float seconds, const Scene3DFrame& frame) {
         const float nearDistance = node->nearClip > 0.0f ? node->nearClip : frame.nearClip;
         const float farDistance = node->farClip > 0.0f ? node->farClip : frame.farClip;
         // The near plane stays in front of the eye so that the projection never divides by 0.
-        f.nearZ = std::max<Fixed11>(1, clamp32(truncated(nearDistance * 2048.0)));
-        f.farZ = clamp32(truncated(farDistance * 2048.0));
+        f.nearZ = std::max<Fixed11>(1, toFixed11Saturated(nearDistance));
+        f.farZ = toFixed11Saturated(farDistance);
 
         Matrix3D W = node->matrix;
         Matrix3D MV = V * W;
@@ -395,10 +389,10 @@ void Scene3DPainter::paint(float seconds, const Scene3DFrame& frame) {
             const Matrix3D Wm = W * mesh->matrix;
             toFixedRotation(MVm, 16384.0f, f.rotation);
             const Vector3D t = MVm.translation();
-            f.translation[0] = clamp32(truncated(t.x * 2048.0));
-            f.translation[1] = clamp32(truncated(t.y * 2048.0));
-            f.translation[2] = clamp32(truncated(t.z * 2048.0));
-            toFixedRotation(Wm, 2048.0f, f.lighting);
+            f.translation[0] = toFixed11Saturated(t.x);
+            f.translation[1] = toFixed11Saturated(t.y);
+            f.translation[2] = toFixed11Saturated(t.z);
+            toFixedRotation(Wm, FIXED_ONE_FLOAT, f.lighting);
 
             const Material3D& m = *mesh->material;
             f.material = &m;
