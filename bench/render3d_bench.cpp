@@ -133,18 +133,19 @@ struct RiverScene {
             for (int k = 0; k < 9; ++k) {
                 const int a = std::abs(across[k]);
                 Vertex3D v;
-                v.x = toFixed11(bend + static_cast<float>(across[k]) * 2.0f);
-                v.y = toFixed11(fall + (a >= 3 ? static_cast<float>(a - 2) * 1.5f : -0.5f));
-                v.z = toFixed11(z);
+                v.x = toFixed11Saturated(bend + static_cast<float>(across[k]) * 2.0f);
+                v.y =
+                    toFixed11Saturated(fall + (a >= 3 ? static_cast<float>(a - 2) * 1.5f : -0.5f));
+                v.z = toFixed11Saturated(z);
                 v.u = (k * UV_ONE) / 8;
                 v.v = i * UV_ONE / 4;
                 track->vertices.push_back(v);
             }
             for (int j = 0; j < 5; ++j) {
                 Vertex3D v;
-                v.x = toFixed11(bend + static_cast<float>(j - 2) * 1.5f);
-                v.y = toFixed11(fall);
-                v.z = toFixed11(z);
+                v.x = toFixed11Saturated(bend + static_cast<float>(j - 2) * 1.5f);
+                v.y = toFixed11Saturated(fall);
+                v.z = toFixed11Saturated(z);
                 v.u = (j * UV_ONE) / 4;
                 v.v = i * UV_ONE / 4;
                 flow->vertices.push_back(v);

@@ -3,7 +3,6 @@
 #include "app/startup/entry_point.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "app/menu_pages/game_page.h"
@@ -12,6 +11,7 @@
 #include "app/startup/page_text.h"
 #include "app/startup/screen_setup.h"
 #include "engine/layout/layout_scale.h"
+#include "platform/host/host.h"
 #include "platform/system/message_box.h"
 #include "platform/system/system.h"
 #include "platform/window/window.h"
@@ -24,52 +24,20 @@ bool askToContinue(const std::wstring& text) {
     return messageBox(text, L"Memory Warning", MB_YESNO | MB_ICONEXCLAMATION) == ID_YES;
 }
 
-// The platform's options, one line each.
-constexpr const char* USAGE_LINES[] = {
-    "usage: quarnet [options] [ARG:page]",
-    "  --fullscreen        start in full screen (F11 switches it)",
-    "  --headless          no window and no audio; the screen stays in memory",
-    "  --screen WxH        size of the handheld's screen (default 480x640)",
-    "  --depth 16|32       colour depth of the screen (default 16)",
-    "  --scale N           window scale factor (default: the largest that fits)",
-    "  --no-vsync          present without waiting for the display",
-    "  --fixed-step MS     virtual clock advancing MS per frame",
-    "  --seed N            seed of the random numbers",
-    "  --script FILE       play the input script FILE",
-    "  --capture-dir DIR   where captures and the script log go",
-    "  --data-dir DIR      the resources folder to use (named resources)",
-    "  --help              this text",
-    "  --version           the program's version",
-};
-
-// Options followed by a value.
-constexpr const char* VALUE_OPTIONS[] = {"--screen", "--depth",  "--scale",       "--fixed-step",
-                                         "--seed",   "--script", "--capture-dir", "--data-dir"};
-
 } // namespace
 
 bool answerInformationOption(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (std::strncmp(arg, "--", 2) != 0 || std::strcmp(arg, "--") == 0) {
-            return false; // the game's command line starts here
+    switch (informationOption(argc, argv)) {
+    case InformationOption::Help:
+        for (const std::string& line : hostUsageLines()) {
+            std::printf("%s\n", line.c_str());
         }
-        if (std::strcmp(arg, "--help") == 0) {
-            for (const char* line : USAGE_LINES) {
-                std::printf("%s\n", line);
-            }
-            return true;
-        }
-        if (std::strcmp(arg, "--version") == 0) {
-            std::printf("quarnet 1.0\n");
-            return true;
-        }
-        for (const char* option : VALUE_OPTIONS) {
-            if (std::strcmp(arg, option) == 0) {
-                ++i; // its value
-                break;
-            }
-        }
+        return true;
+    case InformationOption::Version:
+        std::printf("quarnet 1.0\n");
+        return true;
+    case InformationOption::None:
+        break;
     }
     return false;
 }

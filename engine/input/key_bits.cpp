@@ -5,30 +5,30 @@ namespace qn {
 
 uint32_t keyBitOf(int keyCode) {
     switch (keyCode) {
-    case KEYCODE_UP:
+    case VK_UP:
         return KEY_UP;
-    case KEYCODE_DOWN:
+    case VK_DOWN:
         return KEY_DOWN;
-    case KEYCODE_LEFT:
+    case VK_LEFT:
         return KEY_LEFT;
-    case KEYCODE_RIGHT:
+    case VK_RIGHT:
         return KEY_RIGHT;
-    case KEYCODE_DELETE:
+    case VK_DELETE:
         return KEY_DELETE;
-    case KEYCODE_END:
+    case VK_END:
         return KEY_END;
-    case KEYCODE_SPACE:
+    case VK_SPACE:
         return KEY_SPACE;
-    case KEYCODE_RETURN:
-    case KEYCODE_ACTION:
+    case VK_RETURN:
+    case VK_ACTION:
         return KEY_ACTION;
-    case KEYCODE_PAGEUP:
+    case VK_PRIOR:
         return KEY_PAGEUP;
-    case KEYCODE_PAGEDOWN:
+    case VK_NEXT:
         return KEY_PAGEDOWN;
-    case KEYCODE_HOME:
+    case VK_HOME:
         return KEY_HOME;
-    case KEYCODE_INSERT:
+    case VK_INSERT:
         return KEY_INSERT;
     default:
         return 0;
@@ -58,28 +58,28 @@ uint32_t hardwareBitOf(int keyCode, const HardwareButtonCodes& buttons) {
 int remapKey(int keyCode, int orientation, const HardwareButtonCodes& buttons) {
     if (orientation == 1) {
         switch (keyCode) {
-        case KEYCODE_LEFT:
-            return KEYCODE_UP;
-        case KEYCODE_UP:
-            return KEYCODE_RIGHT;
-        case KEYCODE_RIGHT:
-            return KEYCODE_DOWN;
-        case KEYCODE_DOWN:
-            return KEYCODE_LEFT;
+        case VK_LEFT:
+            return VK_UP;
+        case VK_UP:
+            return VK_RIGHT;
+        case VK_RIGHT:
+            return VK_DOWN;
+        case VK_DOWN:
+            return VK_LEFT;
         default:
             return keyCode;
         }
     }
     if (orientation == 2) {
         switch (keyCode) {
-        case KEYCODE_LEFT:
-            return KEYCODE_DOWN;
-        case KEYCODE_UP:
-            return KEYCODE_LEFT;
-        case KEYCODE_RIGHT:
-            return KEYCODE_UP;
-        case KEYCODE_DOWN:
-            return KEYCODE_RIGHT;
+        case VK_LEFT:
+            return VK_DOWN;
+        case VK_UP:
+            return VK_LEFT;
+        case VK_RIGHT:
+            return VK_UP;
+        case VK_DOWN:
+            return VK_RIGHT;
         default:
             break;
         }

@@ -1,6 +1,8 @@
 // engine/input/key_bits.h - public: any layer
 #pragma once
 
+#include "platform/window/key_codes.h"
+
 #include <cstdint>
 
 namespace qn {
@@ -23,29 +25,6 @@ constexpr uint32_t KEY_HW_B = 0x4000;
 constexpr uint32_t KEY_HW_C = 0x8000;
 constexpr uint32_t KEY_HW_START = 0x10000;
 constexpr uint32_t KEY_ARROWS = KEY_UP | KEY_DOWN | KEY_LEFT | KEY_RIGHT;
-
-// Virtual-key codes the canvas maps onto key bits.
-constexpr int KEYCODE_RETURN = 0x0D;
-constexpr int KEYCODE_SPACE = 0x20;
-constexpr int KEYCODE_PAGEUP = 0x21;
-constexpr int KEYCODE_PAGEDOWN = 0x22;
-constexpr int KEYCODE_END = 0x23;
-constexpr int KEYCODE_HOME = 0x24;
-constexpr int KEYCODE_LEFT = 0x25;
-constexpr int KEYCODE_UP = 0x26;
-constexpr int KEYCODE_RIGHT = 0x27;
-constexpr int KEYCODE_DOWN = 0x28;
-constexpr int KEYCODE_INSERT = 0x2D;
-constexpr int KEYCODE_DELETE = 0x2E;
-constexpr int KEYCODE_ACTION = 0x86;
-
-// Key codes of the four hardware buttons; 0 when game input is not open (no code matches).
-struct HardwareButtonCodes {
-    int a = 0;
-    int b = 0;
-    int c = 0;
-    int start = 0;
-};
 
 // The key bit of a virtual-key code from the fixed table; 0 for keys outside it.
 uint32_t keyBitOf(int keyCode);

@@ -13,6 +13,12 @@ namespace qn {
 
 class Texture;
 
+// How a flat quad's mask hides pixels (the field keeps its plain numbers).
+enum OpacityMode2D : int {
+    OPACITY_MASK_BLENDS = 0, // the mask blends by its brightness
+    OPACITY_KEY_COLOR = 1,   // only the key colour is hidden
+};
+
 // The material fields a flat textured quad uses.
 struct Material2D {
     std::wstring name; // at most 64 characters
@@ -20,10 +26,10 @@ struct Material2D {
     Texture* texture = nullptr; // shared through the texture cache
     Texture* mask = nullptr;
     int detailLevel = 1;
-    int opacityMode = 0;   // 0: the mask blends by its brightness; 1: key colour only
-    int32_t keyColor = -1; // mask pixels of this colour are not drawn; -1 none
-    int transparency = 0;  // 0 opaque .. 255
-    int strength = 255;    // texture strength
+    int opacityMode = OPACITY_MASK_BLENDS; // an OpacityMode2D
+    int32_t keyColor = -1;                 // mask pixels of this colour are not drawn; -1 none
+    int transparency = 0;                  // 0 opaque .. 255
+    int strength = 255;                    // texture strength
     uint32_t secondColor = 0;
 };
 

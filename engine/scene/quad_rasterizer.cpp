@@ -164,7 +164,7 @@ void QuadRasterizer::fill(const QuadVertex* vertices, const Material2D& material
     Texels mask = texelsOf(material.mask, target_->bitsPerPixel);
     bool hasKey = material.keyColor >= 0;
     uint32_t key = hasKey ? C::native(static_cast<uint32_t>(material.keyColor)) : 0;
-    bool maskBlend = mask.base && material.opacityMode == 0;
+    bool maskBlend = mask.base && material.opacityMode == OPACITY_MASK_BLENDS;
     int level = material.detailLevel;
     uint32_t base = C::native(material.color);
     uint32_t second = C::native(material.secondColor);

@@ -74,10 +74,7 @@ void GameDisplay::openGameDevices(Window* window, bool openDisplay, bool openInp
     }
     if (openInput && !isInputOpen && devices->openInput()) {
         keys = devices->defaultKeys();
-        keys.a = BUTTON_A_CODE;
-        keys.b = BUTTON_B_CODE;
-        keys.c = BUTTON_C_CODE;
-        keys.start = BUTTON_START_CODE;
+        keys.buttons = {VK_HW_A, VK_HW_B, VK_HW_C, VK_HW_START};
         isInputOpen = true;
     }
 }
@@ -113,13 +110,13 @@ int GameDisplay::buttonCode(GameButton button) const {
     }
     switch (button) {
     case GameButton::A:
-        return keys.a;
+        return keys.buttons.a;
     case GameButton::B:
-        return keys.b;
+        return keys.buttons.b;
     case GameButton::C:
-        return keys.c;
+        return keys.buttons.c;
     case GameButton::Start:
-        return keys.start;
+        return keys.buttons.start;
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/draw/geometry.h"
+#include "platform/window/key_codes.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,22 +45,13 @@ struct RawFrameBuffer {
     int height = 0;
 };
 
-// Key codes the game input service gives for the hardware buttons.
-constexpr int BUTTON_A_CODE = 0xC1;
-constexpr int BUTTON_B_CODE = 0xC2;
-constexpr int BUTTON_C_CODE = 0xC3;
-constexpr int BUTTON_START_CODE = 0xC4;
-
 // The service's default key list (normal orientation).
 struct GameKeyList {
     int up = 0;
     int down = 0;
     int left = 0;
     int right = 0;
-    int a = 0;
-    int b = 0;
-    int c = 0;
-    int start = 0;
+    HardwareButtonCodes buttons;
 };
 
 enum class GameButton { A, B, C, Start };

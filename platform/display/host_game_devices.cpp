@@ -8,12 +8,6 @@ namespace qn {
 
 namespace {
 
-// Virtual-key codes of the arrow keys.
-constexpr int KEY_CODE_LEFT = 0x25;
-constexpr int KEY_CODE_UP = 0x26;
-constexpr int KEY_CODE_RIGHT = 0x27;
-constexpr int KEY_CODE_DOWN = 0x28;
-
 class HostGameDevices final : public GameDeviceService {
 public:
     bool openDisplay(Window*, bool) override { return hostScreen().pixels != nullptr; }
@@ -39,14 +33,11 @@ public:
 
     GameKeyList defaultKeys() override {
         GameKeyList keys;
-        keys.up = KEY_CODE_UP;
-        keys.down = KEY_CODE_DOWN;
-        keys.left = KEY_CODE_LEFT;
-        keys.right = KEY_CODE_RIGHT;
-        keys.a = BUTTON_A_CODE;
-        keys.b = BUTTON_B_CODE;
-        keys.c = BUTTON_C_CODE;
-        keys.start = BUTTON_START_CODE;
+        keys.up = VK_UP;
+        keys.down = VK_DOWN;
+        keys.left = VK_LEFT;
+        keys.right = VK_RIGHT;
+        keys.buttons = {VK_HW_A, VK_HW_B, VK_HW_C, VK_HW_START};
         return keys;
     }
 

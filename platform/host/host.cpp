@@ -87,8 +87,7 @@ int startFrom(HostOptions options) {
         std::fprintf(stderr, "quarnet: the display cannot be opened, running headless\n");
         made = makeHost(options, true);
     }
-    auto* base = static_cast<HostBase*>(made.get());
-    if (!base->loadScript(error)) {
+    if (!made->loadScript(error)) {
         std::fprintf(stderr, "quarnet: %s\n", hostText(error).c_str());
         return HOST_USAGE_ERROR;
     }
@@ -138,9 +137,7 @@ void startHost(const HostOptions& options) {
 void stopHost(int exitCode) {
     std::unique_ptr<Host>& running = currentHost();
     if (running) {
-        if (ScriptPlayer* player = static_cast<HostBase*>(running.get())->script()) {
-            player->finish(exitCode);
-        }
+        running->scriptFinished(exitCode);
         running.reset();
     }
 }

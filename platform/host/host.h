@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qn {
@@ -44,6 +46,35 @@ struct HostOptions {
     std::vector<std::wstring> platformArgs; // the options exactly as given, for the relaunch
     std::wstring commandLine;               // everything after the options, joined by single blanks
 };
+
+// One entry of the platform's option table: parseHostOptions knows only these, --help lists them.
+enum class HostOptionKind {
+    Switch,      // stands alone
+    Value,       // takes the next argument as its value
+    Information, // --help, --version: answered before any host starts
+    Relaunch,    // given by the relaunch only, so not listed
+};
+
+struct HostOptionInfo {
+    const char* name;  // "--screen"
+    const char* value; // its value in --help ("WxH"); "" when it takes none
+    HostOptionKind kind;
+    const char* help; // the --help line
+};
+
+// The table, in the order --help lists it.
+std::span<const HostOptionInfo> hostOptionTable();
+// The table entry named exactly name, null when none is.
+const HostOptionInfo* findHostOption(std::string_view name);
+
+// The --help text: the usage line, then one line per listed option of the table.
+std::vector<std::string> hostUsageLines();
+
+// The information option asked for in the process arguments (argv[0] is the program), looked for
+// among the platform options only: the values of options that take one are skipped, and the
+// game's command line is not read.
+enum class InformationOption { None, Help, Version };
+InformationOption informationOption(int argc, char** argv);
 
 // Exit code of a run whose command line could not be understood.
 constexpr int HOST_USAGE_ERROR = 2;
@@ -130,6 +161,13 @@ public:
     virtual void clearAudio(std::uint32_t device) = 0;
     virtual void pauseAudio(std::uint32_t device, bool paused) = 0;
     virtual void closeAudio(std::uint32_t device) = 0;
+
+    // The run script of the options (--script): loaded once when the host starts (false with a
+    // one-line error when it cannot be read or parsed), told of a relaunch so that the next
+    // instance goes on where this one stops, and finished with the exit code.
+    virtual bool loadScript(std::wstring& error) = 0;
+    virtual void scriptRelaunched(const std::wstring& commandLine) = 0;
+    virtual void scriptFinished(int exitCode) = 0;
 
     // Writes the virtual screen as PNG; false when the file cannot be written.
     bool writeCapture(const std::string& hostFile);

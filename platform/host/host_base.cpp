@@ -96,6 +96,18 @@ bool HostBase::loadScript(std::wstring& error) {
     return true;
 }
 
+void HostBase::scriptRelaunched(const std::wstring& commandLine) {
+    if (player) {
+        player->relaunched(commandLine);
+    }
+}
+
+void HostBase::scriptFinished(int exitCode) {
+    if (player) {
+        player->finish(exitCode);
+    }
+}
+
 bool HostBase::scriptEvent(HostEvent& event) {
     return player && player->next(event, ticks(), captureFolder(opts), *this);
 }

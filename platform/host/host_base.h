@@ -25,8 +25,9 @@ public:
 
     // The script, when one runs (null otherwise).
     ScriptPlayer* script() { return player.get(); }
-    // Loads the script of the options; false with error when it cannot be read or parsed.
-    bool loadScript(std::wstring& error);
+    bool loadScript(std::wstring& error) override;
+    void scriptRelaunched(const std::wstring& commandLine) override;
+    void scriptFinished(int exitCode) override;
 
 protected:
     // The script's next event, if any is due.

@@ -1,12 +1,48 @@
 // The platform's own command-line options: everything before the game's command line.
 #include "platform/host/host.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cwchar>
 
 namespace qn {
 
 namespace {
+
+constexpr HostOptionInfo OPTION_TABLE[] = {
+    {"--fullscreen", "", HostOptionKind::Switch, "start in full screen (F11 switches it)"},
+    {"--headless", "", HostOptionKind::Switch,
+     "no window and no audio; the screen stays in memory"},
+    {"--screen", "WxH", HostOptionKind::Value, "size of the handheld's screen (default 480x640)"},
+    {"--depth", "16|32", HostOptionKind::Value, "colour depth of the screen (default 16)"},
+    {"--scale", "N", HostOptionKind::Value, "window scale factor (default: the largest that fits)"},
+    {"--no-vsync", "", HostOptionKind::Switch, "present without waiting for the display"},
+    {"--fixed-step", "MS", HostOptionKind::Value, "virtual clock advancing MS per frame"},
+    {"--seed", "N", HostOptionKind::Value, "seed of the random numbers"},
+    {"--script", "FILE", HostOptionKind::Value, "play the input script FILE"},
+    {"--capture-dir", "DIR", HostOptionKind::Value, "where captures and the script log go"},
+    {"--data-dir", "DIR", HostOptionKind::Value, "the resources folder to use (named resources)"},
+    {"--help", "", HostOptionKind::Information, "this text"},
+    {"--version", "", HostOptionKind::Information, "the program's version"},
+    {"--continue-script", "", HostOptionKind::Relaunch,
+     "the script goes on from the last instance"},
+};
+
+// Where the help texts start on their lines.
+constexpr size_t USAGE_HELP_COLUMN = 22;
+
+// The table entry of a wide argument; null when none (also for any non-ASCII character).
+const HostOptionInfo* findWideOption(const std::wstring& arg) {
+    std::string name;
+    for (wchar_t c : arg) {
+        if (c <= 0 || c >= 0x80) {
+            return nullptr;
+        }
+        name += static_cast<char>(c);
+    }
+    return findHostOption(name);
+}
 
 // A whole decimal number in [low, high]; no sign, blanks or trailing characters.
 bool parseNumber(const std::wstring& text, long low, long high, long& value) {
@@ -46,6 +82,56 @@ bool parseScreen(const std::wstring& text, int& width, int& height) {
 
 } // namespace
 
+std::span<const HostOptionInfo> hostOptionTable() {
+    return OPTION_TABLE;
+}
+
+const HostOptionInfo* findHostOption(std::string_view name) {
+    for (const HostOptionInfo& option : OPTION_TABLE) {
+        if (name == option.name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> hostUsageLines() {
+    std::vector<std::string> lines{"usage: quarnet [options] [ARG:page]"};
+    for (const HostOptionInfo& option : OPTION_TABLE) {
+        if (option.kind == HostOptionKind::Relaunch) {
+            continue;
+        }
+        std::string line = std::string("  ") + option.name;
+        if (*option.value != '\0') {
+            line += std::string(" ") + option.value;
+        }
+        line.resize(std::max(USAGE_HELP_COLUMN, line.size() + 1), ' ');
+        lines.push_back(line + option.help);
+    }
+    return lines;
+}
+
+InformationOption informationOption(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const HostOptionInfo* option = findHostOption(argv[i]);
+        if (option == nullptr) {
+            // "--" or the game's command line ends the options; an unknown one is the parser's.
+            if (std::strncmp(argv[i], "--", 2) != 0 || std::strcmp(argv[i], "--") == 0) {
+                return InformationOption::None;
+            }
+            continue;
+        }
+        if (option->kind == HostOptionKind::Information) {
+            return std::strcmp(option->name, "--help") == 0 ? InformationOption::Help
+                                                            : InformationOption::Version;
+        }
+        if (option->kind == HostOptionKind::Value) {
+            ++i; // its value
+        }
+    }
+    return InformationOption::None;
+}
+
 bool parseHostOptions(const std::vector<std::wstring>& args, HostOptions& options,
                       std::wstring& error) {
     size_t i = 0;
@@ -67,7 +153,12 @@ bool parseHostOptions(const std::vector<std::wstring>& args, HostOptions& option
         if (arg.size() < 2 || arg[0] != L'-' || arg[1] != L'-') {
             break; // the game's command line starts here
         }
-        if (arg == L"--continue-script") {
+        const HostOptionInfo* known = findWideOption(arg);
+        if (known == nullptr || known->kind == HostOptionKind::Information) {
+            error = L"unknown option '" + arg + L"'";
+            return false;
+        }
+        if (known->kind == HostOptionKind::Relaunch) {
             options.continueScript = true; // the relaunch adds it again itself
             continue;
         }

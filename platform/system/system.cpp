@@ -2,7 +2,6 @@
 #include "platform/system/system.h"
 
 #include "platform/host/host.h"
-#include "platform/host/host_base.h"
 #include "platform/resource/host_path.h"
 
 #include <cerrno>
@@ -234,9 +233,7 @@ bool startNewInstance(const std::wstring& commandLine) {
         errno = failed;
         return false;
     }
-    if (ScriptPlayer* player = static_cast<HostBase&>(host()).script()) {
-        player->relaunched(commandLine);
-    }
+    host().scriptRelaunched(commandLine);
     return true;
 }
 

@@ -187,9 +187,9 @@ void GameCanvas::keyCommands() {
         return;
     }
     const GameDisplay& display = gameDisplay();
-    const bool hardwareCamera =
-        display.inputOpen() && (k == display.keyList().a || k == display.keyList().start);
-    if (k == KEYCODE_RETURN || k == KEYCODE_ACTION || hardwareCamera) {
+    const bool hardwareCamera = display.inputOpen() && (k == display.keyList().buttons.a ||
+                                                        k == display.keyList().buttons.start);
+    if (k == VK_RETURN || k == VK_ACTION || hardwareCamera) {
         const bool pictureHidden = !grpPitcure || !grpPitcure->visible;
         if (!(cameraButtonDisabled() && pictureHidden)) {
             cameraPressed();

@@ -119,7 +119,7 @@ ModelNode* TrackFurniture::addQuad(const std::wstring& nodeName, int w, int h, f
     settings.alpha = image;
     settings.mirror = false;
     auto chip = std::make_unique<Chip3D>(settings);
-    chip->billboard = 2;
+    chip->billboard = BILLBOARD_CAMERA_SPACE;
     if (side == 1 && !chip->meshes.empty() && chip->meshes[0]->vertices.size() >= 4) {
         // The far bank shows the picture mirrored, so both banks face the river.
         static const int mirrored[4][2] = {{1, 0}, {1, 1}, {0, 1}, {0, 0}};
@@ -132,7 +132,7 @@ ModelNode* TrackFurniture::addQuad(const std::wstring& nodeName, int w, int h, f
     for (Material3D* material : chip->materials) {
         material->detailLevel = 1;
         material->twoSided = true;
-        material->opacityMode = 1;
+        material->opacityMode = OPACITY_TRANSPARENT_COLOR;
     }
     std::unique_ptr<ModelNode> node = backend->wrapModel(std::move(chip));
     ModelNode* raw = node.get();

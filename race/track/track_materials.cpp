@@ -35,7 +35,7 @@ void RiverTrack::setUpMaterials() {
     bank->twoSided = false;
     bank->texture = loader ? loader->loadTextureMap(folder, courseName + L"_track.bmp") : nullptr;
     if (properties.getInt(L"track.needMask", {}, 0) != 0) {
-        bank->opacityMode = 1;
+        bank->opacityMode = OPACITY_TRANSPARENT_COLOR;
         bank->opacityMap = bank->texture;
         if (bank->texture && bank->texture->transparentColor() >= 0) {
             bank->keyColor = static_cast<uint32_t>(bank->texture->transparentColor());
@@ -47,7 +47,7 @@ void RiverTrack::setUpMaterials() {
     Material3D* water = trackGroup->addMaterial(L"flow");
     water->detailLevel = 1;
     water->twoSided = true;
-    water->opacityMode = 0;
+    water->opacityMode = OPACITY_MAP_BLENDS;
     water->texture = loader ? loader->loadTextureMap(folder, L"flow.jpg") : nullptr;
     water->opacityMap = water->texture;
     flowMesh->material = water;

@@ -8,6 +8,7 @@
 #include "platform/properties/properties.h"
 #include "race/track/river_track.h"
 #include "race/track/track_steps.h"
+#include "render3d/math/fixed_point.h"
 #include "render3d/math/random.h"
 #include "render3d/math/trig_table.h"
 #include "render3d/model/object3d.h"
@@ -22,14 +23,14 @@ Vector3D positionOf(const Vertex3D& v) {
 
 // Engine units of a world distance, truncated toward zero.
 int32_t fixedOf(float value) {
-    return static_cast<int32_t>(2048.0f * value);
+    return toFixed11Saturated(value);
 }
 
 // v += dir t, each coordinate truncated on its own.
 void moveVertex(Vertex3D& v, const Vector3D& dir, float t) {
-    v.x += static_cast<int32_t>((2048.0f * dir.x) * t);
-    v.y += static_cast<int32_t>((2048.0f * dir.y) * t);
-    v.z += static_cast<int32_t>((2048.0f * dir.z) * t);
+    v.x += toFixed11Saturated(dir.x * t);
+    v.y += toFixed11Saturated(dir.y * t);
+    v.z += toFixed11Saturated(dir.z * t);
 }
 
 } // namespace
@@ -110,7 +111,7 @@ void RiverTrack::shapeSections() {
                 r4 = randomFloat(lo[3], hi[3]);
             }
             if (k == 4) {
-                vertex.y += static_cast<int32_t>(2048.0f * (squeeze + 1.0f) * 2.0f);
+                vertex.y += toFixed11Saturated((squeeze + 1.0f) * 2.0f);
                 continue;
             }
             float t = squeeze + (a == 1 ? zig : 0.0f);

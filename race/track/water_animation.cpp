@@ -4,6 +4,7 @@
 
 #include "race/track/river_track.h"
 #include "race/track/track_steps.h"
+#include "render3d/math/fixed_point.h"
 #include "render3d/math/trig_table.h"
 #include "render3d/model/material3d.h"
 #include "render3d/model/object3d.h"
@@ -70,9 +71,9 @@ void RiverTrack::animateWater(float dt, bool wrongWay, float raceSeconds) {
             if (waves) {
                 savedHeights[static_cast<size_t>((s - first) * FLOW_VERTICES_PER_SECTION + j)] =
                     w.y;
-                w.y += static_cast<int32_t>(
-                    2048.0f * (waveK2 * tableSin(static_cast<float>(j) * laneStep - phi) +
-                               waveK1 * tableSin(phi)));
+                w.y +=
+                    toFixed11Saturated(waveK2 * tableSin(static_cast<float>(j) * laneStep - phi) +
+                                       waveK1 * tableSin(phi));
             }
         }
     }

@@ -104,10 +104,10 @@ void TriangleGrid::build(const Group3D& model, const wchar_t* wanted, const wcha
         int counts[3];
         for (int ax = 0; ax < 3; ++ax) {
             std::int64_t average = faces > 0 ? sum[ax] / faces : 0;
-            counts[ax] =
-                average == 0
-                    ? 1
-                    : truncatedCell(axisOf(size, ax) / (static_cast<float>(average) / 2048.0f));
+            counts[ax] = average == 0
+                             ? 1
+                             : truncatedCell(axisOf(size, ax) /
+                                             (static_cast<float>(average) / FIXED_ONE_FLOAT));
         }
         cx = counts[0];
         cy = counts[1];

@@ -16,6 +16,21 @@ namespace qn {
 // Parts a copy of a model owns (and duplicated when it was made).
 enum CopyPart : int { COPY_MESHES = 1, COPY_MATERIALS = 2, COPY_LEVELS = 4 };
 
+// How a model turns toward the camera; the values are the templates' "billboard" numbers.
+enum BillboardPolicy : int {
+    BILLBOARD_NONE = 0,
+    BILLBOARD_TURN_ABOUT_Y = 1, // turns about y toward the camera
+    BILLBOARD_CAMERA_SPACE = 2, // unrotated in camera space
+};
+
+// What is tested against the view before drawing; the values are the templates'
+// "cullingPolicy" numbers.
+enum CullingPolicy : int {
+    CULL_NONE = 0,
+    CULL_PER_MODEL = 1, // one sphere test for the whole model
+    CULL_PER_MESH = 2,  // one sphere test per mesh
+};
+
 // Meshes shown beyond the model's own meshes at growing camera distance.
 struct DetailLevelSet {
     float segment = 0.0f;
@@ -36,12 +51,12 @@ public:
     Group3D& operator=(const Group3D&) = delete;
 
     std::wstring name;
-    Matrix3D matrix;        // node placement (model to world)
-    float radius = 0.0f;    // the radius the model was last normalised to
-    Vector3D size;          // extent of the selected meshes after normalisation
-    int billboard = 0;      // 0 none, 1 turn about y toward the camera, 2 unrotated in camera space
-    int cullingPolicy = 1;  // 0 none, 1 sphere test per model, 2 sphere test per mesh
-    float nearClip = -1.0f; // <= 0: the scene's distances apply
+    Matrix3D matrix;                    // node placement (model to world)
+    float radius = 0.0f;                // the radius the model was last normalised to
+    Vector3D size;                      // extent of the selected meshes after normalisation
+    int billboard = BILLBOARD_NONE;     // a BillboardPolicy, as the template gives it
+    int cullingPolicy = CULL_PER_MODEL; // a CullingPolicy, as the template gives it
+    float nearClip = -1.0f;             // <= 0: the scene's distances apply
     float farClip = -1.0f;
     bool isCopy = false;
     int ownedParts = COPY_MESHES | COPY_MATERIALS | COPY_LEVELS; // CopyPart bits

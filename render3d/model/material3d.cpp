@@ -12,7 +12,7 @@ void useTextureKeyAsMask(Material3D& material) {
     if (key < 0)
         return;
     material.opacityMap = material.texture;
-    material.opacityMode = 1;
+    material.opacityMode = OPACITY_TRANSPARENT_COLOR;
     material.keyColor = static_cast<std::uint32_t>(key);
 }
 

@@ -15,6 +15,12 @@ constexpr std::uint32_t DEFAULT_MATERIAL_COLOR = 0x969696;
 // Edge-mask bits of a material: which edges are drawn as lines, and whether the face is filled.
 enum EdgeMask : int { EDGE_AB = 1, EDGE_BC = 2, EDGE_CA = 4, EDGE_FILL = 8 };
 
+// How a 3D material's opacity map hides pixels (the field keeps its plain numbers).
+enum OpacityMode3D : int {
+    OPACITY_MAP_BLENDS = 0,        // the map's brightness blends the pixel
+    OPACITY_TRANSPARENT_COLOR = 1, // the texture's own transparent colour is the mask
+};
+
 // Surface description of a mesh. The texture maps are borrowed from the canvas's texture cache.
 struct Material3D {
     std::uint32_t color = DEFAULT_MATERIAL_COLOR; // 0x00RRGGBB diffuse colour
@@ -23,7 +29,7 @@ struct Material3D {
     TextureMap* texture = nullptr;
     int textureStrength = 255;
     TextureMap* opacityMap = nullptr;
-    int opacityMode = 0; // 1: the texture's own transparent colour is the mask
+    int opacityMode = OPACITY_MAP_BLENDS; // an OpacityMode3D
     std::uint32_t keyColor = 0;
     Fixed16 offsetU = 0, offsetV = 0; // added to every texture coordinate (scrolling)
     int detailLevel = 2;              // rendering mode 1..5

@@ -121,17 +121,6 @@ struct ByteReader {
     }
 };
 
-// A float clamped into the int range before truncation (no undefined conversion).
-std::int32_t truncateClamped(double v) {
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483647.0)
-        return 2147483647;
-    if (v <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<std::int32_t>(v);
-}
-
 struct ChunkReader {
     ChunkReader(const std::uint8_t* data, std::size_t size, Group3D& m, const std::wstring& folder,
                 TextureLoader* loader)
@@ -155,7 +144,7 @@ struct ChunkReader {
         if (id == CHUNK_COLOR_FLOAT) {
             std::uint32_t c = 0;
             for (int i = 0; i < 3; ++i) {
-                std::int32_t v = truncateClamped(in.real() * 255.0 + 0.5);
+                std::int32_t v = truncateSaturated(in.real() * 255.0 + 0.5);
                 c = (c << 8) | static_cast<std::uint32_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
             }
             return c;
@@ -182,7 +171,7 @@ struct ChunkReader {
         if (id == CHUNK_PERCENT_WORD)
             return static_cast<int>(in.word()) * 255 / 100;
         if (id == CHUNK_PERCENT_FLOAT)
-            return truncateClamped(in.real() * 255.0f);
+            return truncateSaturated(in.real() * 255.0f);
         skipSubChunk(start, length);
         return 0;
     }
@@ -221,9 +210,9 @@ struct ChunkReader {
             float x = in.real(), y = in.real(), z = in.real();
             Vertex3D v;
             // The file's axes mirrored into the engine's: (-x, z, -y).
-            v.x = truncateClamped(-x * 2048.0);
-            v.y = truncateClamped(z * 2048.0);
-            v.z = truncateClamped(-y * 2048.0);
+            v.x = toFixed11Saturated(-x);
+            v.y = toFixed11Saturated(z);
+            v.z = toFixed11Saturated(-y);
             mesh->vertices.push_back(v);
         }
     }
@@ -250,8 +239,8 @@ struct ChunkReader {
         for (std::size_t i = 0; i < count; ++i) {
             float u = in.real(), v = in.real();
             if (i < mesh->vertices.size()) {
-                mesh->vertices[i].u = truncateClamped(u * 65536.0);
-                mesh->vertices[i].v = truncateClamped((1.0 - v) * 65536.0);
+                mesh->vertices[i].u = truncateSaturated(u * static_cast<double>(UV_ONE));
+                mesh->vertices[i].v = truncateSaturated((1.0 - v) * static_cast<double>(UV_ONE));
             }
         }
     }

@@ -44,9 +44,9 @@ Chip3D::Chip3D(const Chip3DSettings& settings) {
     for (int i = 0; i < 4; ++i) {
         ChipCorner c = chipCorner(settings.orientation, i, hx, hy);
         Vertex3D v;
-        v.x = toFixed11(c.x);
-        v.y = toFixed11(c.y);
-        v.z = toFixed11(c.z);
+        v.x = toFixed11Saturated(c.x);
+        v.y = toFixed11Saturated(c.y);
+        v.z = toFixed11Saturated(c.z);
         int u = settings.mirror ? 1 - uv[i][0] : uv[i][0];
         v.u = u * UV_ONE;
         v.v = uv[i][1] * UV_ONE;

@@ -38,9 +38,9 @@ void computeFaceNormal(const Object3D& mesh, Face3D& face) {
     Vector3D pb{fromFixed11(b.x), fromFixed11(b.y), fromFixed11(b.z)};
     Vector3D pc{fromFixed11(c.x), fromFixed11(c.y), fromFixed11(c.z)};
     Vector3D n = triangleNormal(pa, pb, pc);
-    face.nx = toFixed11(n.x);
-    face.ny = toFixed11(n.y);
-    face.nz = toFixed11(n.z);
+    face.nx = toFixed11Saturated(n.x);
+    face.ny = toFixed11Saturated(n.y);
+    face.nz = toFixed11Saturated(n.z);
 }
 
 // Sums the face normals into the vertices and scales each sum to unit length in integers.

@@ -55,7 +55,7 @@ void Group3D::normalise(float r, const wchar_t* wanted, const wchar_t* unwanted)
     size.z = ext[2] * s;
     Fixed11 centre[3];
     for (int a = 0; a < 3; ++a)
-        centre[a] = static_cast<Fixed11>((fmin[a] + fmax[a]) * 0.5f * 2048.0f + 0.5f);
+        centre[a] = static_cast<Fixed11>((fmin[a] + fmax[a]) * 0.5f * FIXED_ONE_FLOAT + 0.5f);
     for (Object3D* mesh : meshes) {
         for (Vertex3D& v : mesh->vertices) {
             v.x = rescaled(v.x, centre[0], s);

@@ -401,7 +401,7 @@ void TriangleRasterizer::loadMaterial(const Material3D& material) {
         }
     }
     m.key = nativeColor(material.keyColor, bpp);
-    m.maskBlend = hasOpacity && material.opacityMode == 0;
+    m.maskBlend = hasOpacity && material.opacityMode == OPACITY_MAP_BLENDS;
     TexelImage refl;
     int reflShift = 0;
     if (m.level == 5 && !material.flat && usable(material.reflectionMap, refl, reflShift)) {

@@ -45,24 +45,18 @@ FrameScratch& scratch() {
     return s;
 }
 
-// Float to int, truncated toward zero and saturated (never undefined).
-std::int64_t truncated(double v) {
-    if (!(v == v))
-        return 0;
-    return static_cast<std::int64_t>(std::clamp(v, -9.0e15, 9.0e15));
-}
 std::int32_t clamp32(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 bool sphereRejects(const FrameScratch& f, const Vector3D& c, float r) {
-    const std::int64_t R = truncated(2048.0 * r);
-    const std::int64_t Z = truncated(2048.0 * c.z);
+    const std::int64_t R = toFixed11Saturated64(r);
+    const std::int64_t Z = toFixed11Saturated64(c.z);
     if (Z > f.farZ + R || Z < f.nearZ - R)
         return true;
     const std::int64_t k = static_cast<std::int64_t>(f.tangentTerm) * (std::llabs(Z + R) >> 10);
-    return std::llabs(truncated(2048.0 * c.x)) - R > k ||
-           std::llabs(truncated(2048.0 * c.y)) - R > k;
+    return std::llabs(toFixed11Saturated64(c.x)) - R > k ||
+           std::llabs(toFixed11Saturated64(c.y)) - R > k;
 }
 
 // Screen position and clip code of a vertex whose camera-space position is set.
@@ -284,7 +278,7 @@ int transformMesh(FrameScratch& f, Object3D& mesh) {
 void toFixedRotation(const Matrix3D& m, float scale, std::int32_t out[9]) {
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            out[r * 3 + c] = clamp32(truncated(static_cast<double>(m.m[r * 4 + c]) * scale));
+            out[r * 3 + c] = truncateSaturated(static_cast<double>(m.m[r * 4 + c]) * scale);
 }
 
 } // namespace
@@ -352,12 +346,12 @@ void Scene3DPainter::paint(float seconds, const Scene3DFrame& frame) {
         const float nearDistance = node->nearClip > 0.0f ? node->nearClip : frame.nearClip;
         const float farDistance = node->farClip > 0.0f ? node->farClip : frame.farClip;
         // The near plane stays in front of the eye so that the projection never divides by 0.
-        f.nearZ = std::max<Fixed11>(1, clamp32(truncated(nearDistance * 2048.0)));
-        f.farZ = clamp32(truncated(farDistance * 2048.0));
+        f.nearZ = std::max<Fixed11>(1, toFixed11Saturated(nearDistance));
+        f.farZ = toFixed11Saturated(farDistance);
 
         Matrix3D W = node->matrix;
         Matrix3D MV = V * W;
-        if (node->billboard == 1) {
+        if (node->billboard == BILLBOARD_TURN_ABOUT_Y) {
             Vector3D zAxis = MV.rotateDirection(Vector3D{0.0f, 0.0f, 1.0f});
             const Vector3D up{0.0f, 1.0f, 0.0f};
             Vector3D s = normalizedCross(up, zAxis);
@@ -369,11 +363,11 @@ void Scene3DPainter::paint(float seconds, const Scene3DFrame& frame) {
                     R.m[r * 4 + c] = rows[r][c];
             W = W * R;
             MV = V * W;
-        } else if (node->billboard == 2) {
+        } else if (node->billboard == BILLBOARD_CAMERA_SPACE) {
             MV.resetRotation();
         }
         const Vector3D o = MV.translation();
-        if (node->cullingPolicy == 1 && sphereRejects(f, o, node->radius))
+        if (node->cullingPolicy == CULL_PER_MODEL && sphereRejects(f, o, node->radius))
             continue;
         ++stats_.nodes;
 
@@ -395,10 +389,10 @@ void Scene3DPainter::paint(float seconds, const Scene3DFrame& frame) {
             const Matrix3D Wm = W * mesh->matrix;
             toFixedRotation(MVm, 16384.0f, f.rotation);
             const Vector3D t = MVm.translation();
-            f.translation[0] = clamp32(truncated(t.x * 2048.0));
-            f.translation[1] = clamp32(truncated(t.y * 2048.0));
-            f.translation[2] = clamp32(truncated(t.z * 2048.0));
-            toFixedRotation(Wm, 2048.0f, f.lighting);
+            f.translation[0] = toFixed11Saturated(t.x);
+            f.translation[1] = toFixed11Saturated(t.y);
+            f.translation[2] = toFixed11Saturated(t.z);
+            toFixedRotation(Wm, FIXED_ONE_FLOAT, f.lighting);
 
             const Material3D& m = *mesh->material;
             f.material = &m;
@@ -413,14 +407,14 @@ void Scene3DPainter::paint(float seconds, const Scene3DFrame& frame) {
             } else {
                 f.widthShift = f.heightShift = 0;
             }
-            if (node->cullingPolicy == 2 &&
+            if (node->cullingPolicy == CULL_PER_MESH &&
                 sphereRejects(f, MVm.transformPoint(mesh->centre), mesh->radius))
                 continue;
             ++stats_.meshes;
             stats_.vertices += transformMesh(f, *mesh);
 
-            const bool opaque =
-                m.transparency == 0 && (m.opacityMap == nullptr || m.opacityMode == 1);
+            const bool opaque = m.transparency == 0 && (m.opacityMap == nullptr ||
+                                                        m.opacityMode == OPACITY_TRANSPARENT_COLOR);
             std::vector<Face3D*>& list = opaque ? f.opaque : f.transparent;
             for (auto it = mesh->faces.rbegin(); it != mesh->faces.rend(); ++it) {
                 const int result = testFace(f, *mesh, *it);

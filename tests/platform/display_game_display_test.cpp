@@ -88,7 +88,7 @@ public:
     bool isDisplayDramBuffer() override { return dram; }
     void closeDisplay() override { ++closes; }
     bool openInput() override { return true; }
-    GameKeyList defaultKeys() override { return GameKeyList{0x26, 0x28, 0x25, 0x27, 1, 2, 3, 4}; }
+    GameKeyList defaultKeys() override { return GameKeyList{0x26, 0x28, 0x25, 0x27, {1, 2, 3, 4}}; }
     void closeInput() override { ++inputCloses; }
     void suspend() override { ++suspends; }
     void resume() override { ++resumes; }

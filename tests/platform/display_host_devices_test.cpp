@@ -45,7 +45,7 @@ TEST_P(HostDevices, PresentingWritesTheScreenOnlyAtSixteenBits) {
     EXPECT_EQ(display.displayOpen(), GetParam() == 16);
     EXPECT_NE(display.framePointerSource(), FramePointerSource::FixedAddress);
     EXPECT_FALSE(display.vga());
-    EXPECT_EQ(display.buttonCode(GameButton::Start), BUTTON_START_CODE);
+    EXPECT_EQ(display.buttonCode(GameButton::Start), VK_HW_START);
     EXPECT_EQ(display.keyList().down, 0x28);
     EXPECT_EQ(display.hasFramePointer(), GetParam() == 16);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,80 @@ TEST(HostOptionsTest, BadOptionsGiveAOneLineError) {
         EXPECT_FALSE(parseHostOptions(c.args, options, error));
         EXPECT_EQ(error, c.expected);
         EXPECT_EQ(error.find(L'\n'), std::wstring::npos);
+    }
+}
+
+// Each option of the table is listed by --help, read by the parser as its kind says, and skipped
+// with its value when --help or --version is looked for: one table for all three.
+TEST(HostOptionsTest, EveryOptionOfTheTableIsListedParsedAndSkippedAlike) {
+    std::vector<std::string> usage = hostUsageLines();
+    ASSERT_FALSE(usage.empty());
+    EXPECT_EQ(usage[0].rfind("usage: quarnet", 0), 0u);
+    size_t line = 1;
+    for (const HostOptionInfo& option : hostOptionTable()) {
+        std::wstring name(option.name, option.name + std::strlen(option.name));
+        if (option.kind != HostOptionKind::Relaunch) {
+            ASSERT_LT(line, usage.size()) << option.name;
+            std::string head = std::string("  ") + option.name;
+            if (*option.value != '\0') {
+                head += std::string(" ") + option.value;
+            }
+            EXPECT_EQ(usage[line].rfind(head + ' ', 0), 0u) << usage[line];
+            EXPECT_EQ(usage[line].find(option.help), 22u) << usage[line];
+            ++line;
+        }
+        HostOptions options;
+        std::wstring error;
+        bool read = parseHostOptions({name}, options, error);
+        const char* help[] = {"quarnet", option.name, "--help"};
+        InformationOption asked = informationOption(3, const_cast<char**>(help));
+        switch (option.kind) {
+        case HostOptionKind::Switch:
+            EXPECT_TRUE(read) << option.name;
+            EXPECT_EQ(options.platformArgs, std::vector<std::wstring>{name});
+            EXPECT_EQ(asked, InformationOption::Help) << option.name;
+            break;
+        case HostOptionKind::Value:
+            EXPECT_FALSE(read) << option.name;
+            EXPECT_EQ(error, name + L" needs a value");
+            EXPECT_EQ(asked, InformationOption::None) << option.name << " takes --help as value";
+            break;
+        case HostOptionKind::Information:
+            EXPECT_FALSE(read) << option.name << " is answered before any host starts";
+            EXPECT_NE(asked, InformationOption::None) << option.name;
+            break;
+        case HostOptionKind::Relaunch:
+            EXPECT_TRUE(read) << option.name;
+            EXPECT_TRUE(options.platformArgs.empty()) << "the relaunch adds it itself";
+            EXPECT_EQ(asked, InformationOption::Help) << option.name;
+            break;
+        }
+    }
+    EXPECT_EQ(line, usage.size()) << "a --help line without its option in the table";
+}
+
+TEST(HostOptionsTest, InformationOptionsAreLookedForAmongThePlatformOptionsOnly) {
+    struct Case {
+        std::vector<const char*> args;
+        InformationOption expected;
+    };
+    const Case cases[] = {
+        {{"quarnet", "--help"}, InformationOption::Help},
+        {{"quarnet", "--headless", "--version"}, InformationOption::Version},
+        {{"quarnet", "--version", "--help"}, InformationOption::Version},
+        {{"quarnet", "--bogus", "--help"}, InformationOption::Help},
+        {{"quarnet", "--screen", "--help"}, InformationOption::None},
+        {{"quarnet", "--", "--help"}, InformationOption::None},
+        {{"quarnet", "ARG:MainMenu", "--help"}, InformationOption::None},
+        {{"quarnet"}, InformationOption::None},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv;
+        for (const char* arg : c.args) {
+            argv.push_back(const_cast<char*>(arg));
+        }
+        EXPECT_EQ(informationOption(static_cast<int>(argv.size()), argv.data()), c.expected)
+            << c.args.back();
     }
 }
 

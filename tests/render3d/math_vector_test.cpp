@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 namespace qn {
@@ -78,11 +80,40 @@ TEST(VectorTest, MoveTowardAndFixedPoint) {
     moveToward(p, {10, -10, 4}, 1.0f);
     EXPECT_EQ(p, (Vector3D{10, -10, 4}));
     EXPECT_EQ(vectorFromFixed(FIXED_ONE, -FIXED_ONE / 2, 1), (Vector3D{1, -0.5f, 1.0f / 2048}));
-    EXPECT_EQ(toFixed11(1.0f), 2048);
-    EXPECT_EQ(toFixed11(-0.9999f), -2047); // truncation toward zero
-    EXPECT_EQ(toFixed11(1e12f), INT32_MAX);
+    EXPECT_EQ(toFixed11Saturated(1.0f), 2048);
+    EXPECT_EQ(toFixed11Saturated(-0.9999f), -2047); // truncation toward zero
+    EXPECT_EQ(toFixed11Saturated(1e12f), INT32_MAX);
     EXPECT_EQ(FIXED_ONE, 2048);
     EXPECT_EQ(UV_ONE, 65536);
+}
+
+// Every conversion is defined for every input: truncation toward zero inside the range, the
+// range's nearest end beyond it, 0 for NaN.
+TEST(VectorTest, FloatToIntegerConversionsSaturate) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double in;
+        std::int32_t narrow;
+        std::int64_t wide;
+    };
+    const Case cases[] = {
+        {2.9, 2, 2},
+        {-2.9, -2, -2},
+        {2147483646.9, 2147483646, 2147483646},
+        {2147483647.5, INT32_MAX, 2147483647},
+        {-2147483648.5, INT32_MIN, -2147483648},
+        {1e17, INT32_MAX, 9000000000000000},
+        {-inf, INT32_MIN, -9000000000000000},
+        {inf, INT32_MAX, 9000000000000000},
+        {nan, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(truncateSaturated(c.in), c.narrow) << c.in;
+        EXPECT_EQ(truncateSaturated64(c.in), c.wide) << c.in;
+    }
+    EXPECT_EQ(toFixed11Saturated64(1e12f), static_cast<std::int64_t>(1e12f) * 2048);
+    EXPECT_EQ(toFixed11Saturated(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
 TEST(VectorTest, ParsesTheTextForm) {

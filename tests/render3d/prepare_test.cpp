@@ -42,7 +42,7 @@ TEST(Normalise, OnlyWantedMeshesMeasureButAllMove) {
     EXPECT_EQ(track->vertices[0].x, -2048);
     EXPECT_EQ(track->vertices[1].x, 2048);
     EXPECT_EQ(flow->vertices[1].x, 0);
-    EXPECT_EQ(tree->vertices[0].x, toFixed11(99));
+    EXPECT_EQ(tree->vertices[0].x, toFixed11Saturated(99));
     // Unwanted text removes a mesh from the measure.
     Group3D h;
     Object3D* a = boxCorners(h, L"a", {0, 0, 0}, {2, 2, 2});
@@ -233,9 +233,9 @@ TEST(Chip3D, VerticesByOrientationAndMirror) {
         EXPECT_EQ(chip.materials[0]->name, L"chipMtl");
         EXPECT_TRUE(chip.materials[0]->flat);
         EXPECT_TRUE(chip.materials[0]->twoSided);
-        EXPECT_EQ(m.vertices[0].x, toFixed11(c.v0[0]));
-        EXPECT_EQ(m.vertices[0].y, toFixed11(c.v0[1]));
-        EXPECT_EQ(m.vertices[0].z, toFixed11(c.v0[2]));
+        EXPECT_EQ(m.vertices[0].x, toFixed11Saturated(c.v0[0]));
+        EXPECT_EQ(m.vertices[0].y, toFixed11Saturated(c.v0[1]));
+        EXPECT_EQ(m.vertices[0].z, toFixed11Saturated(c.v0[2]));
         EXPECT_EQ(m.vertices[0].u, c.u0);
         EXPECT_EQ(m.vertices[2].v, UV_ONE);
         ASSERT_EQ(m.faces.size(), 2u);
@@ -247,10 +247,10 @@ TEST(Chip3D, VerticesByOrientationAndMirror) {
     s.height = 1;
     Chip3D chip(s);
     const Object3D& m = *chip.meshes[0];
-    EXPECT_EQ(m.vertices[1].x, toFixed11(2));
-    EXPECT_EQ(m.vertices[1].y, toFixed11(-1));
-    EXPECT_EQ(m.vertices[2].x, toFixed11(-2));
-    EXPECT_EQ(m.vertices[3].y, toFixed11(1));
+    EXPECT_EQ(m.vertices[1].x, toFixed11Saturated(2));
+    EXPECT_EQ(m.vertices[1].y, toFixed11Saturated(-1));
+    EXPECT_EQ(m.vertices[2].x, toFixed11Saturated(-2));
+    EXPECT_EQ(m.vertices[3].y, toFixed11Saturated(1));
 }
 
 TEST(TemplateSettings, SwitchesAndModelLists) {

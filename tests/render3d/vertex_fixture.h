@@ -9,9 +9,9 @@ namespace qn {
 // A model vertex at a position given in world units.
 inline Vertex3D at(float x, float y, float z) {
     Vertex3D v;
-    v.x = toFixed11(x);
-    v.y = toFixed11(y);
-    v.z = toFixed11(z);
+    v.x = toFixed11Saturated(x);
+    v.y = toFixed11Saturated(y);
+    v.z = toFixed11Saturated(z);
     return v;
 }
 

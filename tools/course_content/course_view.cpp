@@ -80,11 +80,11 @@ private:
 
 Vector3D at(const Object3D& m, int i) {
     const Vertex3D& v = m.vertices[static_cast<size_t>(i)];
-    return {v.x / 2048.0f, v.y / 2048.0f, v.z / 2048.0f};
+    return {v.x / FIXED_ONE_FLOAT, v.y / FIXED_ONE_FLOAT, v.z / FIXED_ONE_FLOAT};
 }
 
 void lift(Vertex3D& v, float dy) {
-    v.y += static_cast<int32_t>(dy * 2048.0f);
+    v.y += toFixed11Saturated(dy);
 }
 
 std::vector<std::string> tokens(Properties& p, const std::wstring& key) {
