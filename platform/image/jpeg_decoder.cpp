@@ -3,6 +3,7 @@
 #include "platform/image/image_decoders.h"
 #include "platform/system/message_box.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -67,6 +68,38 @@ void convertRow(const JSAMPLE* samples, int components, Pixel* out, int width) {
     }
 }
 
+// Colour pictures are converted by the library straight into the bitmap's rows: RGB565 is the
+// same truncation as the conversion above (without dithering), and 32 bits are B, G, R and a
+// fourth byte that is cleared afterwards.
+bool decodesIntoRows(const jpeg_decompress_struct& info) {
+    return info.num_components == 3 &&
+           (info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB);
+}
+
+void readIntoRows(jpeg_decompress_struct& info, Bitmap& bitmap) {
+    const int width = static_cast<int>(info.output_width);
+    while (info.output_scanline < info.output_height) {
+        const int y = static_cast<int>(info.output_scanline);
+        JSAMPROW rows[4];
+        const int count = std::min(4, static_cast<int>(info.output_height - info.output_scanline));
+        for (int i = 0; i < count; ++i) {
+            rows[i] = static_cast<JSAMPROW>(bitmap.pixelAddress(0, y + i));
+        }
+        const int read = static_cast<int>(jpeg_read_scanlines(&info, rows, count));
+        if (read <= 0) {
+            break;
+        }
+        if (bitmap.bitsPerPixel == 32) {
+            for (int i = 0; i < read; ++i) {
+                uint32_t* row = bitmap.row32(y + i);
+                for (int x = 0; x < width; ++x) {
+                    row[x] &= 0x00FFFFFFu;
+                }
+            }
+        }
+    }
+}
+
 // Kept free of objects with destructors: the error exit jumps back into it.
 bool decompress(jpeg_decompress_struct& info, JpegErrorManager& errors, std::FILE* stream,
                 Bitmap& bitmap, const DecodeTarget& target) {
@@ -85,7 +118,23 @@ bool decompress(jpeg_decompress_struct& info, JpegErrorManager& errors, std::FIL
         }
         return false;
     }
+    const bool direct = decodesIntoRows(info);
+    if (direct) {
+        info.out_color_space = target.bitsPerPixel == 16 ? JCS_RGB565 : JCS_EXT_BGRX;
+        info.dither_mode = JDITHER_NONE;
+    }
     jpeg_start_decompress(&info);
+    if (direct) {
+        if (!bitmap.allocate(static_cast<int>(info.output_width),
+                             static_cast<int>(info.output_height), target.bitsPerPixel)) {
+            jpeg_destroy_decompress(&info);
+            return false;
+        }
+        readIntoRows(info, bitmap);
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        return true;
+    }
     const int width = static_cast<int>(info.output_width);
     const int components = info.output_components;
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
