@@ -68,32 +68,45 @@ void convertRow(const JSAMPLE* samples, int components, Pixel* out, int width) {
     }
 }
 
-// Colour pictures are converted by the library straight into the bitmap's rows: RGB565 is the
-// same truncation as the conversion above (without dithering), and 32 bits are B, G, R and a
-// fourth byte that is cleared afterwards.
+// Colour pictures come from the library as B, G, R and a spare byte per pixel: straight into
+// the rows of a 32-bit bitmap (the spare byte cleared afterwards), or a few rows at a time
+// into a buffer packed to RGB565 with the conversion above.
 bool decodesIntoRows(const jpeg_decompress_struct& info) {
     return info.num_components == 3 &&
            (info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB);
 }
 
-void readIntoRows(jpeg_decompress_struct& info, Bitmap& bitmap) {
+constexpr int ROWS_AT_ONCE = 4;
+
+void readIntoRows(jpeg_decompress_struct& info, Bitmap& bitmap, uint32_t* buffer) {
     const int width = static_cast<int>(info.output_width);
     while (info.output_scanline < info.output_height) {
         const int y = static_cast<int>(info.output_scanline);
-        JSAMPROW rows[4];
-        const int count = std::min(4, static_cast<int>(info.output_height - info.output_scanline));
+        JSAMPROW rows[ROWS_AT_ONCE];
+        const int count =
+            std::min(ROWS_AT_ONCE, static_cast<int>(info.output_height - info.output_scanline));
         for (int i = 0; i < count; ++i) {
-            rows[i] = static_cast<JSAMPROW>(bitmap.pixelAddress(0, y + i));
+            rows[i] = bitmap.bitsPerPixel == 32
+                          ? static_cast<JSAMPROW>(bitmap.pixelAddress(0, y + i))
+                          : reinterpret_cast<JSAMPROW>(buffer + static_cast<ptrdiff_t>(i) * width);
         }
         const int read = static_cast<int>(jpeg_read_scanlines(&info, rows, count));
         if (read <= 0) {
             break;
         }
-        if (bitmap.bitsPerPixel == 32) {
-            for (int i = 0; i < read; ++i) {
+        for (int i = 0; i < read; ++i) {
+            if (bitmap.bitsPerPixel == 32) {
                 uint32_t* row = bitmap.row32(y + i);
                 for (int x = 0; x < width; ++x) {
                     row[x] &= 0x00FFFFFFu;
+                }
+            } else {
+                const uint32_t* in = buffer + static_cast<ptrdiff_t>(i) * width;
+                uint16_t* row = bitmap.row16(y + i);
+                for (int x = 0; x < width; ++x) {
+                    const uint32_t c = in[x];
+                    row[x] = static_cast<uint16_t>(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) |
+                                                   ((c >> 3) & 0x001F));
                 }
             }
         }
@@ -120,8 +133,7 @@ bool decompress(jpeg_decompress_struct& info, JpegErrorManager& errors, std::FIL
     }
     const bool direct = decodesIntoRows(info);
     if (direct) {
-        info.out_color_space = target.bitsPerPixel == 16 ? JCS_RGB565 : JCS_EXT_BGRX;
-        info.dither_mode = JDITHER_NONE;
+        info.out_color_space = JCS_EXT_BGRX;
     }
     jpeg_start_decompress(&info);
     if (direct) {
@@ -130,7 +142,13 @@ bool decompress(jpeg_decompress_struct& info, JpegErrorManager& errors, std::FIL
             jpeg_destroy_decompress(&info);
             return false;
         }
-        readIntoRows(info, bitmap);
+        uint32_t* buffer = nullptr;
+        if (target.bitsPerPixel == 16) {
+            buffer = static_cast<uint32_t*>((*info.mem->alloc_large)(
+                reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                static_cast<size_t>(info.output_width) * 4 * ROWS_AT_ONCE));
+        }
+        readIntoRows(info, bitmap, buffer);
         jpeg_finish_decompress(&info);
         jpeg_destroy_decompress(&info);
         return true;

@@ -399,19 +399,20 @@ inline __m128i mixLanes(__m128i a, __m128i b, __m128i w, __m128i iw) {
     return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, iw), _mm_mullo_epi16(b, w)), 8);
 }
 
-// The fogged level-1 spans of consecutive pixels, eight at a time: the same integer maths per
-// channel in 16-bit lanes, the depth test and the key as lane masks, and the pixels a mask
-// leaves out written back as they were. The texel fetch stays one load per pixel. BLENDED: the
+// Level-1 spans of consecutive pixels (FOG: inside the fog band), eight at a time: the same integer
+// maths per channel in 16-bit lanes, the depth test and the key as lane masks, and the pixels a
+// mask leaves out written back as they were. The texel fetch stays one load per pixel. BLENDED: the
 // mask is the texture itself (the water); a fully opaque mask pixel gets weight 256, which
 // leaves the colour as it is.
-template <class P, bool BLENDED>
-std::uint64_t level1FoggedSse2(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth,
-                               int count, const std::uint32_t* a, const std::uint32_t* dx,
-                               SpanFunction scalar) {
+template <class P, bool FOG, bool BLENDED>
+std::uint64_t level1Sse2(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth,
+                         int count, const std::uint32_t* a, const std::uint32_t* dx,
+                         SpanFunction scalar) {
     using L = Lanes8<P>;
     const MaterialState& m = ctx.m;
-    // Lane limits: the distance into the fog band and its factor in 16 bits.
-    if (ctx.fogFactor > 0xFFFF || ctx.fog.back - ctx.fog.front > 0x7FFF || count < 8)
+    // Lane limits: the distance into the fog band, its factor and the lane counts in 16 bits.
+    if ((FOG && (ctx.fogFactor > 0xFFFF || ctx.fog.back - ctx.fog.front > 0x7FFF)) || count < 8 ||
+        count > 0xFFFF)
         return scalar(ctx, pixel, depth, count, a, dx);
     P* const out = reinterpret_cast<P*>(pixel);
     const P* const texels = static_cast<const P*>(m.texels);
@@ -441,7 +442,8 @@ std::uint64_t level1FoggedSse2(const SpanContext& ctx, std::uint8_t* pixel, std:
     const __m128i dz8 = _mm_set1_epi32(static_cast<int>(dx[IZ] * 8u));
     const __m128i du8 = _mm_set1_epi32(static_cast<int>(dx[IU] * 8u));
     const __m128i dv8 = _mm_set1_epi32(static_cast<int>(dx[IV] * 8u));
-    std::uint64_t written = 0;
+    // Pixels written, per lane; a span is at most 65535 pixels, so a lane counts at most 8192.
+    __m128i counted = _mm_setzero_si128();
     alignas(16) std::uint32_t index[8];
     int i = 0;
     // Invariant: lane j of z0 (z1) belongs to pixel i + j (i + 4 + j); likewise u and v.
@@ -462,19 +464,24 @@ std::uint64_t level1FoggedSse2(const SpanContext& ctx, std::uint8_t* pixel, std:
             const typename L::Pixels t = L::gather(texels, index);
             if constexpr (BLENDED)
                 pass = _mm_andnot_si128(L::equal(t, m.key), pass);
-            // Fog weight k = ((back - (z >> 16)) factor) >> 8: the distance is below 2^15 and
-            // the product below 2^16 inside the band.
-            const __m128i dist = _mm_packs_epi32(_mm_sub_epi32(back, _mm_srli_epi32(z0, 16)),
-                                                 _mm_sub_epi32(back, _mm_srli_epi32(z1, 16)));
-            const __m128i k = _mm_srli_epi16(_mm_mullo_epi16(dist, factor), 8);
-            const __m128i ik = _mm_sub_epi16(c256, k);
             __m128i tr, tg, tb;
             L::split(t, tr, tg, tb);
-            __m128i r = mixLanes(fogR, tr, k, ik);
-            __m128i g = mixLanes(fogG, tg, k, ik);
-            __m128i b = mixLanes(fogB, tb, k, ik);
+            __m128i r = tr, g = tg, b = tb;
+            if constexpr (FOG) {
+                // Fog weight k = ((back - (z >> 16)) factor) >> 8: the distance is below 2^15
+                // and the product below 2^16 inside the band.
+                const __m128i dist = _mm_packs_epi32(_mm_sub_epi32(back, _mm_srli_epi32(z0, 16)),
+                                                     _mm_sub_epi32(back, _mm_srli_epi32(z1, 16)));
+                const __m128i k = _mm_srli_epi16(_mm_mullo_epi16(dist, factor), 8);
+                const __m128i ik = _mm_sub_epi16(c256, k);
+                r = mixLanes(fogR, tr, k, ik);
+                g = mixLanes(fogG, tg, k, ik);
+                b = mixLanes(fogB, tb, k, ik);
+            }
             const typename L::Pixels old = L::load(out + i);
-            if constexpr (BLENDED) {
+            if constexpr (!FOG && !BLENDED) {
+                L::store(out + i, L::select(pass, t, old)); // the texel as it is
+            } else if constexpr (BLENDED) {
                 const __m128i isOpaque = L::equal(t, PixelChannels<P>::OPAQUE_MASK);
                 const __m128i w =
                     _mm_or_si128(_mm_and_si128(isOpaque, c256),
@@ -486,16 +493,15 @@ std::uint64_t level1FoggedSse2(const SpanContext& ctx, std::uint8_t* pixel, std:
                 g = mixLanes(og, g, w, iw);
                 b = mixLanes(ob, b, w, iw);
             }
-            L::store(out + i, L::select(pass, L::join(r, g, b), old));
+            if constexpr (FOG || BLENDED)
+                L::store(out + i, L::select(pass, L::join(r, g, b), old));
             const __m128i sel0 = _mm_unpacklo_epi16(pass, pass);
             const __m128i sel1 = _mm_unpackhi_epi16(pass, pass);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + i),
                              _mm_or_si128(_mm_and_si128(sel0, z0), _mm_andnot_si128(sel0, d0)));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + i + 4),
                              _mm_or_si128(_mm_and_si128(sel1, z1), _mm_andnot_si128(sel1, d1)));
-            written += static_cast<unsigned>(
-                           __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(pass)))) /
-                       2;
+            counted = _mm_sub_epi16(counted, pass); // a written lane is -1
         }
         z0 = _mm_add_epi32(z0, dz8);
         z1 = _mm_add_epi32(z1, dz8);
@@ -504,6 +510,11 @@ std::uint64_t level1FoggedSse2(const SpanContext& ctx, std::uint8_t* pixel, std:
         v0 = _mm_add_epi32(v0, dv8);
         v1 = _mm_add_epi32(v1, dv8);
     }
+    alignas(16) std::uint16_t perLane[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(perLane), counted);
+    std::uint64_t written = 0;
+    for (std::uint16_t n : perLane)
+        written += n;
     if (i < count) {
         std::uint32_t at[INTERPOLANTS];
         for (int j = 0; j < INTERPOLANTS; ++j)
@@ -514,28 +525,32 @@ std::uint64_t level1FoggedSse2(const SpanContext& ctx, std::uint8_t* pixel, std:
     return written;
 }
 
-template <class P>
-std::uint64_t foggedTextureSse2(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth,
-                                int count, const std::uint32_t* a, const std::uint32_t* dx) {
-    return level1FoggedSse2<P, false>(ctx, pixel, depth, count, a, dx,
-                                      &Filler<P>::template level1<true, TEX_PLAIN, false>);
+template <class P, bool FOG>
+std::uint64_t textureSse2(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth,
+                          int count, const std::uint32_t* a, const std::uint32_t* dx) {
+    return level1Sse2<P, FOG, false>(ctx, pixel, depth, count, a, dx,
+                                     &Filler<P>::template level1<FOG, TEX_PLAIN, false>);
 }
 
-template <class P>
-std::uint64_t foggedWaterSse2(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth,
-                              int count, const std::uint32_t* a, const std::uint32_t* dx) {
-    return level1FoggedSse2<P, true>(ctx, pixel, depth, count, a, dx,
-                                     &Filler<P>::template level1<true, TEX_BLENDED, true>);
+template <class P, bool FOG>
+std::uint64_t waterSse2(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth,
+                        int count, const std::uint32_t* a, const std::uint32_t* dx) {
+    return level1Sse2<P, FOG, true>(ctx, pixel, depth, count, a, dx,
+                                    &Filler<P>::template level1<FOG, TEX_BLENDED, true>);
 }
 
-// The two spans that fill most of a race frame (the banks and the water, both in the fog)
-// take the eight-pixel path. SSE2 is part of every x86-64 processor; elsewhere the scalar
-// loops serve.
+// The level-1 spans that fill most of a race frame (the banks and the water, in the fog and
+// in front of it) take the eight-pixel path. SSE2 is part of every x86-64 processor;
+// elsewhere the scalar loops serve.
 template <class P> void useSse2(SpanFunctions& f) {
     if (f.fogged == &Filler<P>::template level1<true, TEX_PLAIN, false>)
-        f.fogged = &foggedTextureSse2<P>;
+        f.fogged = &textureSse2<P, true>;
     else if (f.fogged == &Filler<P>::template level1<true, TEX_BLENDED, true>)
-        f.fogged = &foggedWaterSse2<P>;
+        f.fogged = &waterSse2<P, true>;
+    if (f.clear == &Filler<P>::template level1<false, TEX_PLAIN, false>)
+        f.clear = &textureSse2<P, false>;
+    else if (f.clear == &Filler<P>::template level1<false, TEX_BLENDED, true>)
+        f.clear = &waterSse2<P, false>;
 }
 #endif
 
