@@ -218,19 +218,32 @@ void DrawingContext::stretchBlt(int x, int y, int w, int h, const DrawingContext
     const int64_t sy0 = static_cast<int64_t>(srcArea.top) + sy;
 
     // Visible destination columns: inside the destination area and mapping to a source column
-    // inside the source area. Destination column i takes source column sx0 + i * sw / w.
-    std::vector<int> columns;
-    std::vector<int> sourceColumns;
+    // inside the source area. Destination column i takes source column sx0 + i * sw / w. The
+    // column maps of sprites drawn every frame fit on the stack; only wider ones allocate.
     const int64_t iFirst = std::max<int64_t>(0, destArea.left - dx0);
     const int64_t iLast = std::min<int64_t>(w, destArea.right - dx0);
+    if (iFirst >= iLast) {
+        return;
+    }
+    constexpr size_t STACK_COLUMNS = 1024;
+    const auto most = static_cast<size_t>(iLast - iFirst);
+    int stackColumns[2 * STACK_COLUMNS];
+    std::vector<int> wideColumns;
+    if (most > STACK_COLUMNS) {
+        wideColumns.resize(2 * most);
+    }
+    int* const columns = most > STACK_COLUMNS ? wideColumns.data() : stackColumns;
+    int* const sourceColumns = columns + most;
+    size_t visible = 0;
     for (int64_t i = iFirst; i < iLast; ++i) {
         const int64_t s = sx0 + i * sw / w;
         if (s >= srcArea.left && s < srcArea.right) {
-            columns.push_back(static_cast<int>(dx0 + i));
-            sourceColumns.push_back(static_cast<int>(s));
+            columns[visible] = static_cast<int>(dx0 + i);
+            sourceColumns[visible] = static_cast<int>(s);
+            ++visible;
         }
     }
-    if (columns.empty()) {
+    if (visible == 0) {
         return;
     }
     const int64_t jFirst = std::max<int64_t>(0, destArea.top - dy0);
@@ -245,10 +258,10 @@ void DrawingContext::stretchBlt(int x, int y, int w, int h, const DrawingContext
         const int dy = static_cast<int>(dy0 + j);
         size_t run = 0;
         // Invariant: columns[run .. k) are consecutive destination columns.
-        for (size_t k = 1; k <= columns.size(); ++k) {
-            if (k == columns.size() || columns[k] != columns[k - 1] + 1) {
+        for (size_t k = 1; k <= visible; ++k) {
+            if (k == visible || columns[k] != columns[k - 1] + 1) {
                 writeRow(destination, dy, columns[run], from, static_cast<int>(s),
-                         sourceColumns.data() + run, static_cast<int>(k - run), combine);
+                         sourceColumns + run, static_cast<int>(k - run), combine);
                 run = k;
             }
         }
