@@ -152,6 +152,7 @@ public:
     }
 
     void setTransparentSort(bool on) override { painter_.setTransparentSort(on); }
+    std::uint64_t pixelsWritten() const override { return painter_.statistics().pixels; }
 
     int depthAt(int x, int y) const override {
         if (viewWidth_ <= 0) {

@@ -1,6 +1,7 @@
 // engine/scene/scene3d_backend.h - public: any layer
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,8 @@ public:
     virtual int depthAt(int x, int y) const = 0;
     // Whether transparent faces are sorted far to near (on at creation).
     virtual void setTransparentSort(bool on) = 0;
+    // Pixels the rasteriser wrote in the last frame (speed figures).
+    virtual std::uint64_t pixelsWritten() const { return 0; }
 };
 
 // What the scene graph and the template loader need of the 3D engine: models through the model

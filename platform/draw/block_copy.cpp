@@ -106,6 +106,70 @@ bool usable(const Bitmap& bitmap) {
     return bitmap.pixels != nullptr && (bitmap.bitsPerPixel == 16 || bitmap.bitsPerPixel == 32);
 }
 
+// count pixels of one row from src to dst, converted and combined.
+template <Combine C, typename Dst, typename Src>
+void combineRow(Dst* dst, const Src* src, int count) {
+    for (int i = 0; i < count; ++i) {
+        dst[i] = combinePixel<C, Dst>(dst[i], convertPixel<Dst, Src>(src[i]));
+    }
+}
+
+template <Combine C>
+void combineRowOf(Bitmap& destination, int dx, int dy, const Bitmap& source, int sx, int sy,
+                  int count) {
+    if (destination.bitsPerPixel == 16) {
+        uint16_t* row = destination.row16(dy) + dx;
+        if (source.bitsPerPixel == 16) {
+            combineRow<C>(row, source.row16(sy) + sx, count);
+        } else {
+            combineRow<C>(row, source.row32(sy) + sx, count);
+        }
+    } else {
+        uint32_t* row = destination.row32(dy) + dx;
+        if (source.bitsPerPixel == 16) {
+            combineRow<C>(row, source.row16(sy) + sx, count);
+        } else {
+            combineRow<C>(row, source.row32(sy) + sx, count);
+        }
+    }
+}
+
+// An unscaled block: rows copied (or converted, or combined) straight across; within one
+// bitmap the rows are taken in the order that reads every source row before it is written.
+void copyUnscaled(Bitmap& destination, const Rect& destArea, int64_t dx0, int64_t dy0,
+                  const Bitmap& source, const Rect& srcArea, int64_t sx0, int64_t sy0, int w, int h,
+                  Combine combine) {
+    const int64_t iFirst = std::max<int64_t>({0, destArea.left - dx0, srcArea.left - sx0});
+    const int64_t iLast = std::min<int64_t>({w, destArea.right - dx0, srcArea.right - sx0});
+    const int64_t jFirst = std::max<int64_t>({0, destArea.top - dy0, srcArea.top - sy0});
+    const int64_t jLast = std::min<int64_t>({h, destArea.bottom - dy0, srcArea.bottom - sy0});
+    if (iFirst >= iLast || jFirst >= jLast) {
+        return;
+    }
+    const int count = static_cast<int>(iLast - iFirst);
+    const int dx = static_cast<int>(dx0 + iFirst), sx = static_cast<int>(sx0 + iFirst);
+    const bool upward = &destination == &source && dy0 > sy0;
+    for (int64_t k = 0; k < jLast - jFirst; ++k) {
+        const int64_t j = upward ? jLast - 1 - k : jFirst + k;
+        const int dy = static_cast<int>(dy0 + j), sy = static_cast<int>(sy0 + j);
+        switch (combine) {
+        case Combine::And:
+            combineRowOf<Combine::And>(destination, dx, dy, source, sx, sy, count);
+            break;
+        case Combine::Xor:
+            combineRowOf<Combine::Xor>(destination, dx, dy, source, sx, sy, count);
+            break;
+        default:
+            if (destination.bitsPerPixel == source.bitsPerPixel) {
+                std::memmove(destination.pixelAddress(dx, dy), source.pixelAddress(sx, sy),
+                             static_cast<size_t>(count) * destination.bytesPerPixel);
+            } else {
+                combineRowOf<Combine::Copy>(destination, dx, dy, source, sx, sy, count);
+            }
+        }
+    }
+}
+
 } // namespace
 
 void DrawingContext::bitBlt(int x, int y, int w, int h, const DrawingContext& source, int sx,
@@ -123,6 +187,15 @@ void DrawingContext::stretchBlt(int x, int y, int w, int h, const DrawingContext
     Bitmap& destination = target;
     const Bitmap& original = source.bitmap();
     if (!usable(destination) || !usable(original)) {
+        return;
+    }
+    // The same size both sides (the present of every frame): straight rows, no column map.
+    // Only a combining copy within one bitmap needs the snapshot below.
+    if (w == sw && h == sh && (&original != &destination || combine == Combine::Copy)) {
+        copyUnscaled(destination, drawArea, static_cast<int64_t>(drawArea.left) + x,
+                     static_cast<int64_t>(drawArea.top) + y, original, source.area(),
+                     static_cast<int64_t>(source.area().left) + sx,
+                     static_cast<int64_t>(source.area().top) + sy, w, h, combine);
         return;
     }
     // A copy within one bitmap reads from a snapshot, so overlapping blocks copy as if the
@@ -145,19 +218,32 @@ void DrawingContext::stretchBlt(int x, int y, int w, int h, const DrawingContext
     const int64_t sy0 = static_cast<int64_t>(srcArea.top) + sy;
 
     // Visible destination columns: inside the destination area and mapping to a source column
-    // inside the source area. Destination column i takes source column sx0 + i * sw / w.
-    std::vector<int> columns;
-    std::vector<int> sourceColumns;
+    // inside the source area. Destination column i takes source column sx0 + i * sw / w. The
+    // column maps of sprites drawn every frame fit on the stack; only wider ones allocate.
     const int64_t iFirst = std::max<int64_t>(0, destArea.left - dx0);
     const int64_t iLast = std::min<int64_t>(w, destArea.right - dx0);
+    if (iFirst >= iLast) {
+        return;
+    }
+    constexpr size_t STACK_COLUMNS = 1024;
+    const auto most = static_cast<size_t>(iLast - iFirst);
+    int stackColumns[2 * STACK_COLUMNS];
+    std::vector<int> wideColumns;
+    if (most > STACK_COLUMNS) {
+        wideColumns.resize(2 * most);
+    }
+    int* const columns = most > STACK_COLUMNS ? wideColumns.data() : stackColumns;
+    int* const sourceColumns = columns + most;
+    size_t visible = 0;
     for (int64_t i = iFirst; i < iLast; ++i) {
         const int64_t s = sx0 + i * sw / w;
         if (s >= srcArea.left && s < srcArea.right) {
-            columns.push_back(static_cast<int>(dx0 + i));
-            sourceColumns.push_back(static_cast<int>(s));
+            columns[visible] = static_cast<int>(dx0 + i);
+            sourceColumns[visible] = static_cast<int>(s);
+            ++visible;
         }
     }
-    if (columns.empty()) {
+    if (visible == 0) {
         return;
     }
     const int64_t jFirst = std::max<int64_t>(0, destArea.top - dy0);
@@ -172,10 +258,10 @@ void DrawingContext::stretchBlt(int x, int y, int w, int h, const DrawingContext
         const int dy = static_cast<int>(dy0 + j);
         size_t run = 0;
         // Invariant: columns[run .. k) are consecutive destination columns.
-        for (size_t k = 1; k <= columns.size(); ++k) {
-            if (k == columns.size() || columns[k] != columns[k - 1] + 1) {
+        for (size_t k = 1; k <= visible; ++k) {
+            if (k == visible || columns[k] != columns[k - 1] + 1) {
                 writeRow(destination, dy, columns[run], from, static_cast<int>(s),
-                         sourceColumns.data() + run, static_cast<int>(k - run), combine);
+                         sourceColumns + run, static_cast<int>(k - run), combine);
                 run = k;
             }
         }

@@ -3,6 +3,7 @@
 #include "platform/image/image_decoders.h"
 #include "platform/system/message_box.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -67,6 +68,51 @@ void convertRow(const JSAMPLE* samples, int components, Pixel* out, int width) {
     }
 }
 
+// Colour pictures come from the library as B, G, R and a spare byte per pixel: straight into
+// the rows of a 32-bit bitmap (the spare byte cleared afterwards), or a few rows at a time
+// into a buffer packed to RGB565 with the conversion above.
+bool decodesIntoRows(const jpeg_decompress_struct& info) {
+    return info.num_components == 3 &&
+           (info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB);
+}
+
+constexpr int ROWS_AT_ONCE = 4;
+
+void readIntoRows(jpeg_decompress_struct& info, Bitmap& bitmap, uint32_t* buffer) {
+    const int width = static_cast<int>(info.output_width);
+    while (info.output_scanline < info.output_height) {
+        const int y = static_cast<int>(info.output_scanline);
+        JSAMPROW rows[ROWS_AT_ONCE];
+        const int count =
+            std::min(ROWS_AT_ONCE, static_cast<int>(info.output_height - info.output_scanline));
+        for (int i = 0; i < count; ++i) {
+            rows[i] = bitmap.bitsPerPixel == 32
+                          ? static_cast<JSAMPROW>(bitmap.pixelAddress(0, y + i))
+                          : reinterpret_cast<JSAMPROW>(buffer + static_cast<ptrdiff_t>(i) * width);
+        }
+        const int read = static_cast<int>(jpeg_read_scanlines(&info, rows, count));
+        if (read <= 0) {
+            break;
+        }
+        for (int i = 0; i < read; ++i) {
+            if (bitmap.bitsPerPixel == 32) {
+                uint32_t* row = bitmap.row32(y + i);
+                for (int x = 0; x < width; ++x) {
+                    row[x] &= 0x00FFFFFFu;
+                }
+            } else {
+                const uint32_t* in = buffer + static_cast<ptrdiff_t>(i) * width;
+                uint16_t* row = bitmap.row16(y + i);
+                for (int x = 0; x < width; ++x) {
+                    const uint32_t c = in[x];
+                    row[x] = static_cast<uint16_t>(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) |
+                                                   ((c >> 3) & 0x001F));
+                }
+            }
+        }
+    }
+}
+
 // Kept free of objects with destructors: the error exit jumps back into it.
 bool decompress(jpeg_decompress_struct& info, JpegErrorManager& errors, std::FILE* stream,
                 Bitmap& bitmap, const DecodeTarget& target) {
@@ -85,7 +131,28 @@ bool decompress(jpeg_decompress_struct& info, JpegErrorManager& errors, std::FIL
         }
         return false;
     }
+    const bool direct = decodesIntoRows(info);
+    if (direct) {
+        info.out_color_space = JCS_EXT_BGRX;
+    }
     jpeg_start_decompress(&info);
+    if (direct) {
+        if (!bitmap.allocate(static_cast<int>(info.output_width),
+                             static_cast<int>(info.output_height), target.bitsPerPixel)) {
+            jpeg_destroy_decompress(&info);
+            return false;
+        }
+        uint32_t* buffer = nullptr;
+        if (target.bitsPerPixel == 16) {
+            buffer = static_cast<uint32_t*>((*info.mem->alloc_large)(
+                reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                static_cast<size_t>(info.output_width) * 4 * ROWS_AT_ONCE));
+        }
+        readIntoRows(info, bitmap, buffer);
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        return true;
+    }
     const int width = static_cast<int>(info.output_width);
     const int components = info.output_components;
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,

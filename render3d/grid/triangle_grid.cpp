@@ -129,6 +129,9 @@ void TriangleGrid::build(const Group3D& model, const wchar_t* wanted, const wcha
             insertFace(f, filter);
         report(progress, model, 50 + (50 * i) / m);
     }
+    // The grid lives as long as the course: no growth room left in its cells.
+    for (auto& cell : cells_)
+        cell.second.shrink_to_fit();
     report(progress, model, 100);
 }
 

@@ -412,18 +412,16 @@ std::wstring resolveModelPath(const std::wstring& folder, const std::wstring& fi
     return path;
 }
 
-std::unique_ptr<Group3D> loadMax3ds(const std::wstring& folder, const std::wstring& fileName,
-                                    float radius, TextureLoader* textures, const wchar_t* wanted,
-                                    const wchar_t* unwanted) {
-    std::wstring mapFolder;
+bool readMax3dsFile(const std::wstring& folder, const std::wstring& fileName,
+                    std::vector<std::uint8_t>& bytes, std::wstring& mapFolder) {
     std::wstring path = resolveModelPath(folder, fileName, mapFolder);
     std::FILE* file = openResource(path, std::string_view("rb"));
     if (file == nullptr) {
         messageBox(L"Error: can not find the 3DS file '" + path + L"'", L"Error",
                    MB_OK | MB_ICONEXCLAMATION);
-        return nullptr;
+        return false;
     }
-    std::vector<std::uint8_t> bytes;
+    bytes.clear();
     std::uint8_t block[8192];
     for (;;) {
         std::size_t n = std::fread(block, 1, sizeof block, file);
@@ -432,10 +430,27 @@ std::unique_ptr<Group3D> loadMax3ds(const std::wstring& folder, const std::wstri
             break;
     }
     closeResource(file);
+    return true;
+}
+
+std::unique_ptr<Group3D> buildMax3ds(const std::vector<std::uint8_t>& bytes,
+                                     const std::wstring& mapFolder, float radius,
+                                     TextureLoader* textures, const wchar_t* wanted,
+                                     const wchar_t* unwanted) {
     auto model = parseMax3ds(bytes.data(), bytes.size(), mapFolder, textures);
     if (model)
         model->normalise(radius, wanted, unwanted);
     return model;
+}
+
+std::unique_ptr<Group3D> loadMax3ds(const std::wstring& folder, const std::wstring& fileName,
+                                    float radius, TextureLoader* textures, const wchar_t* wanted,
+                                    const wchar_t* unwanted) {
+    std::vector<std::uint8_t> bytes;
+    std::wstring mapFolder;
+    if (!readMax3dsFile(folder, fileName, bytes, mapFolder))
+        return nullptr;
+    return buildMax3ds(bytes, mapFolder, radius, textures, wanted, unwanted);
 }
 
 } // namespace qn

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qn {
 
@@ -23,6 +24,14 @@ std::wstring resolveModelPath(const std::wstring& folder, const std::wstring& fi
 std::unique_ptr<Group3D> loadMax3ds(const std::wstring& folder, const std::wstring& fileName,
                                     float radius, TextureLoader* textures, const wchar_t* wanted,
                                     const wchar_t* unwanted);
+// The two steps of loadMax3ds: the file's bytes (false, after the message, when it cannot be
+// opened) and the model built from them.
+bool readMax3dsFile(const std::wstring& folder, const std::wstring& fileName,
+                    std::vector<std::uint8_t>& bytes, std::wstring& mapFolder);
+std::unique_ptr<Group3D> buildMax3ds(const std::vector<std::uint8_t>& bytes,
+                                     const std::wstring& mapFolder, float radius,
+                                     TextureLoader* textures, const wchar_t* wanted,
+                                     const wchar_t* unwanted);
 
 // The chunk reader over bytes already in memory (no normalisation). Never reads outside
 // `data`; invalid parts are dropped. Returns nullptr (after the invalid-file message) when the

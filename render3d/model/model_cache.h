@@ -3,19 +3,24 @@
 
 #include "render3d/model/group3d.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace qn {
 
 class TextureLoader;
 
-// Loads each model file once per canvas and hands out copies.
+// Reads each model file once per canvas and hands out independent models.
 //
-// The cache owns the instance it loaded first and every call (the first one too) returns an
-// independent copy (meshes and materials duplicated, detail-level set shared), so the cached
-// instance stays valid however long the callers keep or drop theirs.
+// The first call gets the model built from the file itself and the cache keeps only the
+// file's bytes (a fraction of the model's size): most models are asked for once. A later call
+// builds the cache's own instance from those bytes, as the first call asked for it, and from
+// then on every call gets an independent copy of it (meshes and materials duplicated,
+// detail-level set shared), so it stays valid however long the callers keep or drop theirs.
 class ModelCache {
 public:
     virtual ~ModelCache();
@@ -27,7 +32,16 @@ public:
     void clear();
 
 private:
-    std::unordered_map<std::wstring, std::unique_ptr<Group3D>> models_;
+    struct Entry {
+        std::vector<std::uint8_t> bytes; // until the instance is built
+        std::wstring mapFolder;
+        // The first call's parameters, for the instance built later.
+        float radius = 0.0f;
+        TextureLoader* textures = nullptr;
+        std::optional<std::wstring> wanted, unwanted;
+        std::unique_ptr<Group3D> model;
+    };
+    std::unordered_map<std::wstring, Entry> models_;
     bool lastWasHit_ = false;
 };
 

@@ -12,18 +12,24 @@ namespace qn {
 template <class Pixel> struct PixelChannels;
 
 // The operations whose formula is the same in both formats, written once over a format's
-// channel accessors (Format is the PixelChannels specialisation deriving from this).
+// channel accessors (Format is the PixelChannels specialisation deriving from this). The
+// channels are spread into one 64-bit word, 16 bits per channel (Format::spread), so that one
+// multiply weighs all three: every channel times at most 256 stays inside its field.
 template <class Format> struct ChannelFormulas {
     // Each channel times k (0..256) >> 8.
     [[gnu::always_inline]] static std::uint32_t scale(std::uint32_t c, int k) {
-        return Format::pack((Format::red(c) * k) >> 8, (Format::green(c) * k) >> 8,
-                            (Format::blue(c) * k) >> 8);
+        return Format::unspread(((Format::spread(c) * static_cast<std::uint32_t>(k)) >> 8) &
+                                Format::SPREAD_MASK);
     }
-    // a + ((b - a) f) >> 8 per channel, f in 0..256.
+    // a + ((b - a) f) >> 8 per channel, f in 0..256, on spread colours. With a, b and f
+    // integers that is exactly (a (256 - f) + b f) >> 8, which needs no signed channel.
+    [[gnu::always_inline]] static std::uint64_t mix(std::uint64_t a, std::uint64_t b, int f) {
+        return ((a * static_cast<std::uint32_t>(256 - f) + b * static_cast<std::uint32_t>(f)) >>
+                8) &
+               Format::SPREAD_MASK;
+    }
     [[gnu::always_inline]] static std::uint32_t blend(std::uint32_t a, std::uint32_t b, int f) {
-        return Format::pack(Format::red(a) + (((Format::red(b) - Format::red(a)) * f) >> 8),
-                            Format::green(a) + (((Format::green(b) - Format::green(a)) * f) >> 8),
-                            Format::blue(a) + (((Format::blue(b) - Format::blue(a)) * f) >> 8));
+        return Format::unspread(mix(Format::spread(a), Format::spread(b), f));
     }
 };
 
@@ -35,6 +41,15 @@ template <> struct PixelChannels<std::uint16_t> : ChannelFormulas<PixelChannels<
     static int red(std::uint32_t c) { return static_cast<int>(c >> 11) & 31; }
     static int green(std::uint32_t c) { return static_cast<int>(c >> 5) & 63; }
     static int blue(std::uint32_t c) { return static_cast<int>(c) & 31; }
+    // Blue in bits 0-4, green in 16-21, red in 33-37.
+    static constexpr std::uint64_t SPREAD_MASK = 0x3E003F001Full;
+    [[gnu::always_inline]] static std::uint64_t spread(std::uint32_t c) {
+        const std::uint64_t w = c;
+        return (w | (w << 11) | (w << 22)) & SPREAD_MASK;
+    }
+    [[gnu::always_inline]] static std::uint32_t unspread(std::uint64_t s) {
+        return static_cast<std::uint32_t>((s & 0x1F) | ((s >> 11) & 0x7E0) | ((s >> 22) & 0xF800));
+    }
     // (a b) >> 5 for red and blue, >> 6 for green.
     [[gnu::always_inline]] static std::uint32_t modulate(std::uint32_t a, std::uint32_t b) {
         return pack((red(a) * red(b)) >> 5, (green(a) * green(b)) >> 6, (blue(a) * blue(b)) >> 5);
@@ -58,6 +73,16 @@ template <> struct PixelChannels<std::uint32_t> : ChannelFormulas<PixelChannels<
     static int red(std::uint32_t c) { return static_cast<int>(c >> 16) & 255; }
     static int green(std::uint32_t c) { return static_cast<int>(c >> 8) & 255; }
     static int blue(std::uint32_t c) { return static_cast<int>(c) & 255; }
+    // Blue in bits 0-7, green in 16-23, red in 32-39.
+    static constexpr std::uint64_t SPREAD_MASK = 0xFF00FF00FFull;
+    [[gnu::always_inline]] static std::uint64_t spread(std::uint32_t c) {
+        const std::uint64_t w = c;
+        return (w & 0xFF) | ((w & 0xFF00) << 8) | ((w & 0xFF0000) << 16);
+    }
+    [[gnu::always_inline]] static std::uint32_t unspread(std::uint64_t s) {
+        return static_cast<std::uint32_t>((s & 0xFF) | ((s >> 8) & 0xFF00) |
+                                          ((s >> 16) & 0xFF0000));
+    }
     [[gnu::always_inline]] static std::uint32_t modulate(std::uint32_t a, std::uint32_t b) {
         return pack((red(a) * red(b)) >> 8, (green(a) * green(b)) >> 8, (blue(a) * blue(b)) >> 8);
     }

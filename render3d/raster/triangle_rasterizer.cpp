@@ -4,6 +4,7 @@
 #include "render3d/model/object3d.h"
 #include "render3d/model/texture_map.h"
 #include "render3d/raster/pixel_channels.h"
+#include "render3d/raster/span_fill.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,40 +12,6 @@
 namespace qn {
 
 namespace {
-
-// Interpolants in the order z, s, t, u, v. They are stepped as uint32_t: the additions wrap
-// (defined behaviour) and every use masks or compares the bits it needs.
-enum { IZ, IS, IT, IU, IV, INTERPOLANTS };
-
-// The state of the loaded material, in the target's pixel format.
-struct MaterialState {
-    int level = 1;
-    std::uint32_t base = 0;
-    bool flat = false;
-    int transparency = 0;
-    int shininess = 0;
-    std::uint32_t second = 0;
-    int textureStrength = 255;
-    // The colour fetch of a mask without a texture: the base colour at index 0 (texelIndexMask
-    // 0), so that a masked span fetches its colour without asking whether there is a texture.
-    const void* texels = nullptr; // nullptr: every fetch is the base colour
-    std::uint32_t texelIndexMask = ~0u;
-    std::uint16_t base16 = 0;
-    std::uint32_t base32 = 0;
-    const void* opacity = nullptr; // nullptr: no mask
-    std::uint32_t widthMask = 0;
-    int rowShift = 0;
-    // Row part of the texel index: ((v >> 16) & heightMask) << rowShift equals
-    // ((v << rowShift) >> 16) & rowMask when v << rowShift is taken in 64 bits.
-    std::uint64_t rowMask = 0;
-    std::uint32_t key = 0;
-    bool maskBlend = false;
-    bool textured = false;
-    const void* reflection = nullptr;
-    std::uint32_t reflectionMask = 0;
-    int reflectionRowShift = 0;
-    int reflectionStrength = 255;
-};
 
 // Shift of a row of `rowPixels` when it is a power of two at least `width`; -1 otherwise.
 int rowShiftFor(const TexelImage& t) {
@@ -69,237 +36,12 @@ struct FaceSpans {
     std::uint32_t dx[INTERPOLANTS]; // per pixel
 };
 
-struct FaceColors {
-    std::uint32_t flatColor = 0;
-    std::uint32_t fogColor = 0;
-    bool fog = false;
-    int flatIndex = 0;
-};
-
-// Everything one span needs; the span functions read it into locals so that the pixel and
-// depth stores cannot be taken to alias it.
-struct SpanContext {
-    MaterialState m;
-    FaceColors face;
-    Fog3D fog;
-    int fogFactor = 0;
-    const std::uint32_t* diffuse = nullptr;
-    const std::uint32_t* specular = nullptr;
-    int xPitch = 2;
-};
-
-// What a span does with the texture and the opacity map: nothing (every texel is the base
-// colour), a texture fetch, or a mask that only keys pixels out, or keys out and blends.
-enum { TEX_NONE, TEX_PLAIN, TEX_KEYED, TEX_BLENDED };
-
-// A pseudo detail level for spans that lie wholly beyond the fog: every pixel is the fog colour.
-constexpr int LEVEL_FOG_ONLY = 0;
-
-using SpanFunction = std::uint64_t (*)(const SpanContext&, std::uint8_t*, std::uint32_t*, int,
-                                       const std::uint32_t*, const std::uint32_t*);
-
-struct SpanFunctions {
-    SpanFunction fogged = nullptr;
-    SpanFunction clear = nullptr;
-    SpanFunction solid = nullptr;
-};
-
 // The per-face state block shared by both fillers (single thread): the loaded material, the
 // frame's fog and light tables, and the span functions chosen for them. It is rebuilt whenever
 // the face's material, the rasteriser or its frame changes, so a face only adds its own colours.
 SpanContext spans_;
 SpanFunctions spanFunctions_;
 const void* materialLoadedBy = nullptr; // the rasteriser whose material spans_ holds
-
-template <class P> struct Filler {
-    using C = PixelChannels<P>;
-
-    // One span of one shading: LEVEL (or LEVEL_FOG_ONLY), fog per pixel or not, the texture
-    // use TEX, light looked up per pixel (LIT) or the face's flat light, and the material's
-    // transparency blend (BLEND). Everything the template fixes is decided once per face, so
-    // the loop carries only the interpolants its shading reads.
-    // Invariant: at the top of the loop z, s, t, u and the row coordinate belong to pixel i,
-    // and `pixel` points at it.
-    template <int LEVEL, bool FOG, int TEX, bool LIT, bool BLEND>
-    static std::uint64_t span(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth,
-                              int count, const std::uint32_t* a, const std::uint32_t* dx) {
-        constexpr bool TEXTURED = TEX != TEX_NONE;
-        constexpr bool MASKED = TEX == TEX_KEYED || TEX == TEX_BLENDED;
-        const MaterialState& m = ctx.m;
-        const int xPitch = ctx.xPitch;
-        const P* const texels = static_cast<const P*>(m.texels);
-        const P* const opacity = static_cast<const P*>(m.opacity);
-        const std::uint32_t texelIndexMask = m.texelIndexMask;
-        const std::uint32_t widthMask = m.widthMask;
-        const std::uint64_t rowMask = m.rowMask;
-        const std::uint32_t key = m.key;
-        const std::uint32_t base = m.base;
-        const int transparency = m.transparency;
-        const int shininess = m.shininess;
-        const std::uint32_t fogColor = ctx.face.fogColor;
-        const int front = ctx.fog.front, back = ctx.fog.back, fogFactor = ctx.fogFactor;
-        const std::uint32_t* const diffuse = ctx.diffuse;
-        const std::uint32_t* const specular = ctx.specular;
-        // A flat face has one light entry for all its pixels.
-        const std::uint32_t flatLight = diffuse[ctx.face.flatIndex];
-        const std::uint32_t flatSpecular = specular[ctx.face.flatIndex];
-        const std::uint32_t flatShine = C::scale(flatSpecular, shininess);
-        const std::uint32_t flatColor = ctx.face.flatColor;
-
-        std::uint32_t z = a[IZ], s = a[IS], t = a[IT], u = a[IU];
-        const std::uint32_t dz = dx[IZ], ds = dx[IS], dt = dx[IT], du = dx[IU];
-        // 64 bits keep every bit of v that the mask can select, whatever the row shift.
-        std::uint64_t row = std::uint64_t{a[IV]} << m.rowShift;
-        const std::uint64_t drow = std::uint64_t{dx[IV]} << m.rowShift;
-        std::uint64_t written = 0;
-        // The shading leaves the interpolants it does not read dead, and the compiler drops
-        // their steps.
-        for (int i = 0; i < count;
-             ++i, pixel += xPitch, z += dz, s += ds, t += dt, u += du, row += drow) {
-            if (z >= depth[i])
-                continue;
-            std::uint32_t texel = base;
-            std::uint32_t mask = C::OPAQUE_MASK;
-            if constexpr (TEXTURED) {
-                const std::uint32_t index =
-                    ((u >> 16) & widthMask) + static_cast<std::uint32_t>((row >> 16) & rowMask);
-                if constexpr (MASKED) {
-                    mask = opacity[index];
-                    if (mask == key)
-                        continue;
-                    if constexpr (LEVEL != LEVEL_FOG_ONLY)
-                        texel = texels[index & texelIndexMask];
-                } else if constexpr (LEVEL != LEVEL_FOG_ONLY) {
-                    texel = texels[index];
-                }
-            }
-            P* const dst = reinterpret_cast<P*>(pixel);
-            std::uint32_t old = 0;
-            if constexpr (BLEND || TEX == TEX_BLENDED)
-                old = *dst;
-            std::uint32_t diffuseTerm = flatLight, specularTerm = flatSpecular;
-            if constexpr (LIT) {
-                const std::uint32_t light = ((s >> 18) & 63) + ((t >> 12) & (63 << 6));
-                diffuseTerm = diffuse[light];
-                if constexpr (LEVEL == 3 || LEVEL == 5)
-                    specularTerm = specular[light];
-            }
-            std::uint32_t color;
-            if constexpr (LEVEL == LEVEL_FOG_ONLY) {
-                color = fogColor; // the whole span lies beyond the fog's back distance
-            } else if constexpr (LEVEL == 1) {
-                color = texel;
-            } else if constexpr (LEVEL == 2) {
-                color = TEXTURED ? C::modulate(diffuseTerm, texel)
-                                 : (LIT ? C::modulate(base, diffuseTerm) : flatColor);
-            } else if constexpr (LEVEL == 3) {
-                std::uint32_t b = TEXTURED ? C::modulate(diffuseTerm, texel)
-                                           : (LIT ? C::modulate(base, diffuseTerm) : flatColor);
-                if constexpr (BLEND)
-                    b = C::blend(b, old, transparency);
-                color = C::addSaturated(b, LIT ? C::scale(specularTerm, shininess) : flatShine);
-            } else if constexpr (LEVEL == 4) {
-                color = BLEND ? C::blend(texel, old, transparency) : texel;
-            } else {
-                std::uint32_t b = LIT ? C::modulate(base, diffuseTerm) : flatColor;
-                if constexpr (TEXTURED)
-                    b = C::blend(b, C::modulate(diffuseTerm, texel), m.textureStrength);
-                if (m.second != 0) // level 5 only: rare enough to test per pixel
-                    b = C::addSaturated(b, m.second);
-                if constexpr (BLEND)
-                    b = C::blend(b, old, transparency);
-                if (LIT && m.reflection) {
-                    const std::uint32_t r = static_cast<const P*>(
-                        m.reflection)[((s >> 16) & m.reflectionMask) +
-                                      (((t >> 16) & m.reflectionMask) << m.reflectionRowShift)];
-                    specularTerm = C::blend(specularTerm, C::addSaturated(specularTerm, r),
-                                            m.reflectionStrength);
-                }
-                color = C::addSaturated(b, C::scale(specularTerm, shininess));
-            }
-            if constexpr (FOG) {
-                const int f = static_cast<int>(z >> 16);
-                if (f > front) {
-                    if (f <= back)
-                        color = C::blend(fogColor, color, ((back - f) * fogFactor) >> 8);
-                    else
-                        color = fogColor;
-                }
-            }
-            if constexpr (TEX == TEX_BLENDED) {
-                if (mask != C::OPAQUE_MASK)
-                    color = C::blend(old, color, C::maskAlpha(mask));
-            }
-            *dst = static_cast<P>(color);
-            depth[i] = z;
-            ++written;
-        }
-        return written;
-    }
-
-    template <bool FOG, int TEX> static SpanFunction byLevel(const MaterialState& m) {
-        // Flat and transparency are loaded only for the levels that use them.
-        const bool lit = !m.flat;
-        const bool blend = m.transparency > 0;
-        switch (m.level) {
-        case 1:
-            return &span<1, FOG, TEX, false, false>;
-        case 2:
-            return lit ? &span<2, FOG, TEX, true, false> : &span<2, FOG, TEX, false, false>;
-        case 3:
-            if (lit)
-                return blend ? &span<3, FOG, TEX, true, true> : &span<3, FOG, TEX, true, false>;
-            return blend ? &span<3, FOG, TEX, false, true> : &span<3, FOG, TEX, false, false>;
-        case 4:
-            return blend ? &span<4, FOG, TEX, false, true> : &span<4, FOG, TEX, false, false>;
-        default:
-            if (lit)
-                return blend ? &span<5, FOG, TEX, true, true> : &span<5, FOG, TEX, true, false>;
-            return blend ? &span<5, FOG, TEX, false, true> : &span<5, FOG, TEX, false, false>;
-        }
-    }
-
-    static int texUse(const MaterialState& m) {
-        if (!m.textured)
-            return TEX_NONE;
-        if (m.opacity == nullptr)
-            return TEX_PLAIN;
-        return m.maskBlend ? TEX_BLENDED : TEX_KEYED;
-    }
-
-    template <bool FOG> static SpanFunction choose(const MaterialState& m) {
-        switch (texUse(m)) {
-        case TEX_NONE:
-            return byLevel<FOG, TEX_NONE>(m);
-        case TEX_PLAIN:
-            return byLevel<FOG, TEX_PLAIN>(m);
-        case TEX_KEYED:
-            return byLevel<FOG, TEX_KEYED>(m);
-        default:
-            return byLevel<FOG, TEX_BLENDED>(m);
-        }
-    }
-
-    // The fillers of a material: with fog, for spans wholly in front of the fog, and for spans
-    // wholly beyond it (only the mask still matters there). Level 1 textured without fog is the
-    // fast path: its span reads no light and no fog.
-    static SpanFunctions chooseAll(const MaterialState& m) {
-        SpanFunctions f;
-        f.fogged = choose<true>(m);
-        f.clear = choose<false>(m);
-        switch (texUse(m)) {
-        case TEX_KEYED:
-            f.solid = &span<LEVEL_FOG_ONLY, false, TEX_KEYED, false, false>;
-            break;
-        case TEX_BLENDED:
-            f.solid = &span<LEVEL_FOG_ONLY, false, TEX_BLENDED, false, false>;
-            break;
-        default:
-            f.solid = &span<LEVEL_FOG_ONLY, false, TEX_NONE, false, false>;
-        }
-        return f;
-    }
-};
 
 // a / b truncated toward zero (b != 0), with a 32-bit division whenever both fit: 64-bit
 // divisions cost several times more and the face set-up does a dozen of them.
@@ -419,8 +161,7 @@ void TriangleRasterizer::loadMaterial(const Material3D& material) {
     spans_.diffuse = lights_->diffuse.data();
     spans_.specular = lights_->specular.data();
     spans_.xPitch = target_.xPitch;
-    spanFunctions_ =
-        bpp == 16 ? Filler<std::uint16_t>::chooseAll(m) : Filler<std::uint32_t>::chooseAll(m);
+    spanFunctions_ = chooseSpanFunctions(m, bpp, target_.xPitch);
 }
 
 void TriangleRasterizer::drawLine(const Vertex3D& a, const Vertex3D& b, std::uint32_t color,
@@ -571,26 +312,6 @@ void TriangleRasterizer::drawFace(const Face3D& face) {
     }
     const SpanContext& context = spans_;
     const SpanFunctions& spanFunctions = spanFunctions_;
-    // Depths (16.16) from which a pixel is fogged, and from which it is all fog colour.
-    const std::int64_t fogFrom = (static_cast<std::int64_t>(fog_.front) + 1) << 16;
-    const std::int64_t fogFull = (static_cast<std::int64_t>(std::max(fog_.front, fog_.back)) + 1)
-                                 << 16;
-    // The filler for a span: depth is linear along it, so its two ends bound every pixel's.
-    auto spanFunctionFor = [&](std::uint32_t z0, int count) {
-        if (!colors.fog)
-            return spanFunctions.clear;
-        const std::int64_t first = z0;
-        const std::int64_t last =
-            first + static_cast<std::int64_t>(static_cast<std::int32_t>(f.dx[IZ])) * (count - 1);
-        const std::int64_t lo = std::min(first, last), hi = std::max(first, last);
-        if (lo < 0 || hi > 0xFFFFFFFFll)
-            return spanFunctions.fogged; // the depth wraps along the span
-        if (hi < fogFrom)
-            return spanFunctions.clear;
-        if (lo >= fogFull)
-            return spanFunctions.solid;
-        return spanFunctions.fogged;
-    };
 
     auto fillRows = [&](std::int64_t start, std::int64_t end) {
         for (std::int64_t y = start; y < end; ++y) {
@@ -610,8 +331,7 @@ void TriangleRasterizer::drawFace(const Face3D& face) {
                 std::uint32_t* depthRow =
                     depth_->data() + static_cast<std::size_t>(y) * clipWidth_ + xs;
                 const int count = static_cast<int>(xe - xs);
-                pixelsWritten_ +=
-                    spanFunctionFor(a[IZ], count)(context, row, depthRow, count, a, f.dx);
+                pixelsWritten_ += fillSpan(context, spanFunctions, row, depthRow, count, a, f.dx);
             }
             f.xl += f.dxl;
             f.xr += f.dxr;

@@ -5,19 +5,41 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
+#include <memory>
 
 namespace qn {
 
 namespace {
 
 // Working state of one frame, shared by all painters (they paint one after another).
+// Storage with stable addresses that keeps its blocks when emptied, so that a frame reuses
+// what earlier frames needed instead of allocating again.
+template <class T> class StablePool {
+public:
+    // A new element, copied from `from`.
+    T& add(const T& from) {
+        const std::size_t block = used_ / BLOCK;
+        if (block == blocks_.size())
+            blocks_.push_back(std::make_unique<T[]>(BLOCK));
+        T& slot = blocks_[block][used_ % BLOCK];
+        slot = from;
+        ++used_;
+        return slot;
+    }
+    void clear() { used_ = 0; }
+
+private:
+    static constexpr std::size_t BLOCK = 256;
+    std::vector<std::unique_ptr<T[]>> blocks_;
+    std::size_t used_ = 0;
+};
+
 struct FrameScratch {
     std::vector<Face3D*> opaque;
     std::vector<Face3D*> transparent;
     std::vector<Vertex3D*> extra;      // the frame's extra vertices, by index
-    std::deque<Vertex3D> extraPool;    // their storage (stable addresses)
-    std::deque<Face3D> temporaryFaces; // faces made by near-plane clipping
+    StablePool<Vertex3D> extraPool;    // their storage
+    StablePool<Face3D> temporaryFaces; // faces made by near-plane clipping
 
     // Per node / mesh.
     Fixed11 nearZ = 0, farZ = 0;
@@ -140,7 +162,7 @@ std::int32_t edgePoint(FrameScratch& f, const Vertex3D& p, const Vertex3D& q) {
     auto lerp = [k](std::int32_t a, std::int32_t b) {
         return clamp32(a + (((static_cast<std::int64_t>(b) - a) * k) >> 5));
     };
-    Vertex3D& x = f.extraPool.emplace_back();
+    Vertex3D& x = f.extraPool.add(Vertex3D{});
     x.cx = lerp(p.cx, q.cx);
     x.cy = lerp(p.cy, q.cy);
     x.cz = f.nearZ;
@@ -197,7 +219,7 @@ void clipFace(FrameScratch& f, Object3D& mesh, const Face3D& face, int flags,
     if (x2 == 0)
         return;
     auto emit = [&](std::int32_t i, std::int32_t j, std::int32_t l) {
-        Face3D& t = f.temporaryFaces.emplace_back(face);
+        Face3D& t = f.temporaryFaces.add(face);
         t.a = i;
         t.b = j;
         t.c = l;

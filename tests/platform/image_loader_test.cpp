@@ -221,6 +221,91 @@ TEST(ImageLoader, JpegDecodesIntoBothDepthsWithTheSpecifiedPacking) {
     }
 }
 
+// The library's own RGB output of a JPEG file, one 0x00RRGGBB word per pixel.
+std::vector<uint32_t> libraryRgb(const Bytes& file, int& width, int& height) {
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&info, TRUE);
+    jpeg_start_decompress(&info);
+    width = static_cast<int>(info.output_width);
+    height = static_cast<int>(info.output_height);
+    std::vector<JSAMPLE> row(static_cast<size_t>(width) * 3);
+    std::vector<uint32_t> out;
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&info, rows, 1);
+        for (int x = 0; x < width; ++x) {
+            const JSAMPLE* s = &row[static_cast<size_t>(3 * x)];
+            out.push_back((uint32_t{s[0]} << 16) | (uint32_t{s[1]} << 8) | s[2]);
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return out;
+}
+
+// With the usual chroma subsampling and an odd size, both depths hold exactly the library's
+// RGB samples in the specified packing.
+TEST(ImageLoader, SubsampledJpegMatchesTheLibrarysRgbInBothDepths) {
+    Bytes file = makeJpeg(37, 29, 3, [](int x, int y) {
+        uint32_t h = static_cast<uint32_t>(x * 73856093 ^ y * 19349663);
+        return ((h * 2654435761u) >> 8) & 0xFFFFFF;
+    });
+    // Default sampling: undo makeJpeg's 1 x 1 by re-encoding with the library's defaults.
+    {
+        jpeg_compress_struct info;
+        jpeg_error_mgr errors;
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_compress(&info);
+        unsigned char* buffer = nullptr;
+        unsigned long size = 0;
+        jpeg_mem_dest(&info, &buffer, &size);
+        int w = 0, h = 0;
+        std::vector<uint32_t> rgb = libraryRgb(file, w, h);
+        info.image_width = static_cast<JDIMENSION>(w);
+        info.image_height = static_cast<JDIMENSION>(h);
+        info.input_components = 3;
+        info.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&info);
+        jpeg_start_compress(&info, TRUE);
+        std::vector<JSAMPLE> row(static_cast<size_t>(w) * 3);
+        while (info.next_scanline < info.image_height) {
+            for (int x = 0; x < w; ++x) {
+                const uint32_t c = rgb[static_cast<size_t>(info.next_scanline) * w + x];
+                row[static_cast<size_t>(3 * x)] = static_cast<JSAMPLE>(c >> 16);
+                row[static_cast<size_t>(3 * x + 1)] = static_cast<JSAMPLE>(c >> 8);
+                row[static_cast<size_t>(3 * x + 2)] = static_cast<JSAMPLE>(c);
+            }
+            JSAMPROW rows[1] = {row.data()};
+            jpeg_write_scanlines(&info, rows, 1);
+        }
+        jpeg_finish_compress(&info);
+        jpeg_destroy_compress(&info);
+        file.assign(buffer, buffer + size);
+        std::free(buffer);
+    }
+    int width = 0, height = 0;
+    const std::vector<uint32_t> expected = libraryRgb(file, width, height);
+    ImageFolder folder;
+    const std::wstring path = folder.write("noise.jpg", file);
+    auto wide = loadImageOfDepth(path, 32);
+    auto narrowBitmap = loadImageOfDepth(path, 16);
+    ASSERT_EQ(wide->width, width);
+    ASSERT_EQ(narrowBitmap->height, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = expected[static_cast<size_t>(y) * width + x];
+            ASSERT_EQ(wide->row32(y)[x], p) << x << "," << y;
+            const uint32_t r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            ASSERT_EQ(narrowBitmap->row16(y)[x], ((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3))
+                << x << "," << y;
+        }
+    }
+}
+
 TEST(ImageLoader, GreyJpegGivesGreyPixels) {
     ImageFolder folder;
     const std::wstring path = folder.write(
