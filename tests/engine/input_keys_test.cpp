@@ -80,6 +80,10 @@ TEST(StylusPad, DirectionsAndTies) {
         {1, -20, -20, 1},
         {1, -20, 20, 2},
         {1, 20, 20, 0},
+        // Mode 0 has no directions at all.
+        {0, 30, 3, -1},
+        {0, 0, -20, -1},
+        {0, -20, 20, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(dragged(c.mode, c.dx, c.dy).computeDirection(), c.direction)
