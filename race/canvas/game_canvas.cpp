@@ -141,8 +141,10 @@ RaceSetUpResult GameCanvas::setUpRace(const std::vector<std::wstring>& vehicleNa
                                        settings.windowSize);
     // Refreshing renews the back buffer at the new size.
     move(placed.left, placed.top, placed.width(), placed.height(), true);
-    width = clientWidth();
-    height = clientHeight();
+    // Turned a quarter, the race is laid out on the turned picture: the back buffer's size.
+    const Bitmap* back = backBufferBitmap();
+    width = back && !back->empty() ? back->width : clientWidth();
+    height = back && !back->empty() ? back->height : clientHeight();
 
     // 4. Layout for a 320-unit-wide screen.
     setLayoutScale(static_cast<float>(width) * 0.003125f);

@@ -17,6 +17,7 @@
 #include "race/canvas/progress_display.h"
 #include "race/canvas/race_host.h"
 #include "race/hud/console_line.h"
+#include "race/hud/river_map.h"
 #include "race/kayak/racer.h"
 #include "render3d/model/material3d.h"
 #include "tests/race/race_canvas_fixture.h"
@@ -141,6 +142,56 @@ TEST_F(RaceCanvasTest, UprightUnlessTheGroupPicksAQuarterTurn) {
     ASSERT_EQ(startRace(0, 0, 0, 1), RaceSetUpResult::Ready);
     EXPECT_TRUE(race_->rotateKeys());
     EXPECT_EQ(race_->getOrientation(), 1);
+}
+
+TEST_F(RaceCanvasTest, EveryOrientationShowsTheWholeHud) {
+    for (int orientation : {0, 1, 2}) {
+        race_.reset();
+        page_.reset();
+        ASSERT_EQ(startRace(0, 0, 0, orientation), RaceSetUpResult::Ready);
+        GameCanvas& r = *race_;
+        const Bitmap* back = r.backBufferBitmap();
+        ASSERT_NE(back, nullptr);
+        // Turned a quarter, the picture is 320 x 240 and the HUD is laid out on it.
+        EXPECT_EQ(back->width, orientation == 0 ? 240 : 320) << orientation;
+        EXPECT_EQ(r.width, back->width) << orientation;
+        EXPECT_EQ(r.height, back->height) << orientation;
+        ASSERT_TRUE(r.btnExitRacing && r.btnCamera && r.console && r.riverMap);
+        EXPECT_EQ(r.btnExitRacing->x + r.btnExitRacing->width, back->width) << orientation;
+        EXPECT_EQ(r.btnCamera->y + r.btnCamera->height, back->height) << orientation;
+        const Point map = r.riverMap->centre();
+        EXPECT_TRUE(map.x > back->width - 50 && map.x < back->width) << orientation;
+        EXPECT_TRUE(map.y > back->height - 50 && map.y < back->height) << orientation;
+        EXPECT_TRUE(r.console->visible);
+    }
+}
+
+TEST_F(RaceCanvasTest, ConsoleLineIsTextOverTheViewWithItsShadow) {
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    GameCanvas& r = *race_;
+    ASSERT_TRUE(r.console && r.btnExitRacing);
+    // A green view under the HUD, then the console's text drawn over it.
+    r.mainScene->visible = false;
+    r.drawConsole();
+    Bitmap& back = *r.backBufferBitmap();
+    drawRect(back, 0x00FF00, 0, 0, back.width, back.height, true);
+    r.draw(true);
+    int view = 0, text = 0, shadow = 0, black = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < r.btnExitRacing->x; ++x) {
+            const uint32_t p = back.getPixel(x, y);
+            const uint32_t red = p >> 16, green = (p >> 8) & 0xFF, blue = p & 0xFF;
+            view += p == 0x00FC00u;
+            text += red > 0xC0 && green > 0xC0 && blue > 0xC0;
+            shadow += red == green && green == blue && red >= 0x20 && red <= 0x60;
+            black += p == 0u;
+        }
+    }
+    // Colour 0 of the strip lets the view through: only the letters and their shadow cover it.
+    EXPECT_EQ(black, 0);
+    EXPECT_GT(text, 20);
+    EXPECT_GT(shadow, 20);
+    EXPECT_GT(view, 16 * r.btnExitRacing->x / 2);
 }
 
 TEST_F(RaceCanvasTest, UpKeyPaddlesAndTheClockRuns) {
