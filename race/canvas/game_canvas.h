@@ -108,6 +108,8 @@ public:
 
     // --- Head-up display
     void drawConsole();
+    // How many columns of the console strip from its left lie clear of the exit button.
+    int consoleRoom() const;
     void showPrompt(const wchar_t* text, uint32_t colour);
     void fadePrompt(float dt);
     void mute(float seconds);

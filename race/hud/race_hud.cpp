@@ -1,7 +1,9 @@
 // The race's head-up display: console line, prompt, and the ambient sound around effects.
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/scene/group2d.h"
+#include "engine/scene/sprite.h"
 #include "engine/texture/texture.h"
 #include "race/canvas/game_canvas.h"
 #include "race/canvas/race_host.h"
@@ -11,6 +13,8 @@
 namespace qn {
 
 namespace {
+
+constexpr int CONSOLE_TEXT_X = 5;
 
 // The fade level's working value, shared by every prompt of the process.
 float promptFade = 0.0f;
@@ -24,7 +28,30 @@ void clearText(DrawingContext& context) {
     context.fillRect({0, 0, bitmap.width, bitmap.height}, createSolidBrush(0));
 }
 
+int textWidth(DrawingContext& context, const Font& font, const std::wstring& text) {
+    const Font previous = context.selectFont(font);
+    const int width = context.textExtent(text).width;
+    context.selectFont(previous);
+    return width;
+}
+
 } // namespace
+
+int GameCanvas::consoleRoom() const {
+    if (!consoleContext) {
+        return 0;
+    }
+    const int columns = consoleContext->bitmap().width;
+    if (!btnExitRacing || !btnExitRacing->visible || width <= 0) {
+        return columns;
+    }
+    // The strip spans the middle 96% of the width; its columns left of the exit button.
+    const float stripLeft = static_cast<float>(width) * 0.02f;
+    const float stripWidth = static_cast<float>(width) * 0.96f;
+    const float room = (static_cast<float>(btnExitRacing->x) - stripLeft) * static_cast<float>(columns) /
+                       stripWidth;
+    return std::clamp(static_cast<int>(room), 0, columns);
+}
 
 void GameCanvas::drawHudText(DrawingContext& context, const Rect* box, int x, int y,
                              const std::wstring& text, uint32_t colour) {
@@ -60,7 +87,15 @@ void GameCanvas::drawConsole() {
     state.quality = quality;
     const ConsoleText line = consoleText(state);
     clearText(*consoleContext);
-    drawHudText(*consoleContext, nullptr, 5, 4, line.text, line.colour);
+    // The photo values and long scores would run under the exit button: a face up to two
+    // pixels smaller keeps the whole line clear of it (the shadow is one pixel wider).
+    const int fullHeight = font.height;
+    const int room = consoleRoom() - CONSOLE_TEXT_X - 1;
+    while (font.height > fullHeight - 2 && textWidth(*consoleContext, font, line.text) > room) {
+        --font.height;
+    }
+    drawHudText(*consoleContext, nullptr, CONSOLE_TEXT_X, 4, line.text, line.colour);
+    font.height = fullHeight;
 }
 
 void GameCanvas::showPrompt(const wchar_t* text, uint32_t colour) {

@@ -194,6 +194,45 @@ TEST_F(RaceCanvasTest, ConsoleLineIsTextOverTheViewWithItsShadow) {
     EXPECT_GT(view, 16 * r.btnExitRacing->x / 2);
 }
 
+// The screen column just right of the console's last drawn column.
+int consoleTextEnd(GameCanvas& r) {
+    const Bitmap& strip = *r.consoleTexture->bitmap();
+    int last = -1;
+    for (int y = 0; y < strip.height; ++y) {
+        for (int x = 0; x < strip.width; ++x) {
+            if (strip.getPixel(x, y) != 0) {
+                last = std::max(last, x);
+            }
+        }
+    }
+    const float stripLeft = static_cast<float>(r.width) * 0.02f;
+    return static_cast<int>(stripLeft + static_cast<float>(last + 1) * 0.96f *
+                                            static_cast<float>(r.width) / strip.width);
+}
+
+TEST_F(RaceCanvasTest, ConsoleTextStaysClearOfTheExitButton) {
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    GameCanvas& r = *race_;
+    ASSERT_TRUE(r.consoleTexture && r.btnExitRacing);
+    struct Case {
+        bool photo;
+        int points;
+        int score;
+    } cases[] = {{true, 100, 0}, {true, 250, 0}, {false, 0, 1000}, {false, 0, 0}};
+    for (const Case& c : cases) {
+        r.photoMode = c.photo;
+        r.photoPoints = c.points;
+        r.quality = 1.0f;
+        r.picturesTaken = 11;
+        host_.score = c.score;
+        host_.seconds = 779.0f;
+        r.drawConsole();
+        EXPECT_LE(consoleTextEnd(r), r.btnExitRacing->x) << c.points << " " << c.score;
+        EXPECT_GT(consoleTextEnd(r), r.btnExitRacing->x / 2) << c.points << " " << c.score;
+    }
+    EXPECT_EQ(r.font.height, 12); // the race's own face is left as it was
+}
+
 TEST_F(RaceCanvasTest, UpKeyPaddlesAndTheClockRuns) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     const int start = race_->racer->section;
