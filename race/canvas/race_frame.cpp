@@ -8,6 +8,7 @@
 #include "engine/scene/scene3d.h"
 #include "engine/scene/sprite.h"
 #include "platform/display/game_display.h"
+#include "platform/system/message_box.h"
 #include "race/canvas/race_host.h"
 #include "race/hud/console_line.h"
 #include "race/hud/river_map.h"
@@ -216,7 +217,9 @@ void GameCanvas::buttonReleased(const std::wstring& componentName) {
                 track->furniture.markDone();
             }
             hideButton(btnExitRacing);
-        } else {
+        } else if (messageBox(L"Leave the race?", L"Race", MB_YESNO | MB_ICONQUESTION) ==
+                   ID_YES) {
+            // Asked first: a stray tap in the corner must not throw the race away.
             endRace(RACE_END_ABORTED);
         }
     } else if (componentName == L"fpsButton") {

@@ -321,6 +321,26 @@ TEST_F(RaceCanvasTest, ExitButtonWhileAPictureShowsOnlyClosesIt) {
     EXPECT_EQ(host_.ends, (std::vector<int>{RACE_END_ABORTED}));
 }
 
+TEST_F(RaceCanvasTest, ExitButtonAsksBeforeLeavingTheRace) {
+    // The player answers No, then Yes.
+    writeText("answers.script", "answer No\nanswer Yes\n");
+    HostOptions options = testHostOptions();
+    options.scriptFile = (root_ / "answers.script").wstring();
+    startHost(options);
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    GameCanvas& r = *race_;
+    ::testing::internal::CaptureStderr();
+    r.buttonReleased(L"btnExitRacing");
+    const std::string asked = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(asked.find("Leave the race?"), std::string::npos) << asked;
+    EXPECT_TRUE(host_.ends.empty());
+    EXPECT_TRUE(r.running);
+    frames(2);
+    EXPECT_TRUE(host_.ends.empty());
+    r.buttonReleased(L"btnExitRacing");
+    EXPECT_EQ(host_.ends, (std::vector<int>{RACE_END_ABORTED}));
+}
+
 TEST_F(RaceCanvasTest, PhotographingAnAnimal) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     GameCanvas& r = *race_;
