@@ -102,7 +102,10 @@ void GamePage::run() {
         loadPage(L"scoreboard.properties");
         break;
     case PageKind::Menu:
-        loadPage(page_.templateName);
+        // A page that does not exist has told so in its error box; the main menu is a way on.
+        if (!loadPage(page_.templateName)) {
+            loadPage(L"MainMenu.properties");
+        }
         redraw(false, nullptr);
         break;
     }
@@ -116,8 +119,8 @@ bool GamePage::isTemplate(const wchar_t* part) const {
     return containsText(getTemplateName(), part);
 }
 
-void GamePage::loadPage(const std::wstring& fileName) {
-    loadTemplate(guiFolder(), fileName, true);
+bool GamePage::loadPage(const std::wstring& fileName) {
+    return loadTemplate(guiFolder(), fileName, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -167,7 +170,15 @@ void GamePage::setUpMainMenu() {
         scene.camera.setFieldOfView(60.0f);
         scene.prepare(false);
     }
-    owner_.musicOn = true;
+    // The switch as the template shows it (it keeps its state when the page is saved).
+    owner_.musicOn = getSelectedIndex(L"musicSwitch") == 0;
+    // A name saved before the name rule forbade some of its characters loses them here.
+    if (Sprite* name = spriteOf(findNode(L"txtPlayerName"))) {
+        const std::wstring clean = cleanPlayerName(name->getText());
+        if (clean != name->getText()) {
+            name->setText(clean);
+        }
+    }
     owner_.playerSex = getSelectedIndex(L"playerSex") != 0;
     int vehicles = static_cast<int>(vehicleNames_.size());
     vehicleIndex_ = boundSelection(properties.getInt(L"QN_vehicleSelected", {}, 0), vehicles);
@@ -188,7 +199,8 @@ void GamePage::setUpIntro() {
         }
         showSlidePicture(*node, 0);
         node->matrix.setScale(0.6f, 0.8f);
-        node->matrix.setTranslation(0.0f, 0.08f * static_cast<float>(height()));
+        // In layout units: the 2D painter scales the translation by the layout scale itself.
+        node->matrix.setTranslation(0.0f, 0.08f * static_cast<float>(height()) / layoutScale());
     }
     if (slide && !slide->materials().empty()) {
         slide->materials().front()->transparency = 255;
@@ -220,8 +232,9 @@ void GamePage::setUpPlayingMenu() {
 
 void GamePage::showRecordRow(const std::wstring& prefix, int n, const RaceRecord& record) {
     setSpriteText(formatWide(L"%lsracer%d", prefix.c_str(), n).c_str(), record.racer);
+    // Two digits, but no points at all are a plain 0.
     setSpriteText(formatWide(L"%lsscore%d", prefix.c_str(), n).c_str(),
-                  formatWide(L"%02d", record.speed));
+                  record.speed == 0 ? std::wstring(L"0") : formatWide(L"%02d", record.speed));
     setSpriteText(formatWide(L"%lstime%d", prefix.c_str(), n).c_str(), formatRaceTime(record.time));
     setSpriteText(formatWide(L"%lsdate%d", prefix.c_str(), n).c_str(), record.date);
 }

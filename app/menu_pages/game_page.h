@@ -71,7 +71,7 @@ public:
 
 private:
     bool isTemplate(const wchar_t* part) const;
-    void loadPage(const std::wstring& fileName);
+    bool loadPage(const std::wstring& fileName);
     void setUpMainMenu();
     void setUpIntro();
     void setUpPlayingMenu();
