@@ -289,8 +289,10 @@ RaceSetUpResult GameCanvas::setUpRace(const std::vector<std::wstring>& vehicleNa
     running = true;
     showMessage(*this, nullptr, 0);
 
-    // 22. The river's ambient sound.
-    envSound.setSound(getSound(L"track.envSound"), this);
+    // 22. The river's ambient sound, or the race music while the music is on (one sound plays
+    // at a time, so the music takes the ambience's place and its breaks for the effects).
+    WaveSound* music = host.playsMusic() ? getSound(L"raceMusic") : nullptr;
+    envSound.setSound(music ? music : getSound(L"track.envSound"), this);
     envSound.start();
 
     // 23. What this river holds: its name and the animals waiting along it.

@@ -233,6 +233,20 @@ TEST_F(RaceCanvasTest, ConsoleTextStaysClearOfTheExitButton) {
     EXPECT_EQ(r.font.height, 12); // the race's own face is left as it was
 }
 
+TEST_F(RaceCanvasTest, MusicOnPlaysTheRaceMusicInsteadOfTheRiver) {
+    for (bool music : {true, false}) {
+        race_.reset();
+        page_.reset();
+        host_.music = music;
+        ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+        ASSERT_NE(race_->getSound(L"raceMusic"), nullptr);
+        ASSERT_NE(race_->getSound(L"track.envSound"), nullptr);
+        EXPECT_EQ(race_->envSound.sound(),
+                  race_->getSound(music ? L"raceMusic" : L"track.envSound"))
+            << music;
+    }
+}
+
 TEST_F(RaceCanvasTest, UpKeyPaddlesAndTheClockRuns) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     const int start = race_->racer->section;
