@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/menu_pages/file_list.h"
+#include "app/menu_pages/label_fit.h"
 #include "app/menu_pages/slide_show.h"
 #include "app/records/race_log.h"
 #include "app/records/race_record.h"
@@ -149,8 +150,8 @@ void GamePage::onTemplateReplacing() {
     Properties& properties = getProperties();
     properties.setProperty(L"QN_sceneSelected", formatWide(L"%d", trackIndex_));
     properties.setProperty(L"QN_vehicleSelected", formatWide(L"%d", vehicleIndex_));
-    if (Sprite* name = spriteOf(findNode(L"txtPlayerName"))) {
-        playerName_ = name->getText().substr(0, MAX_PLAYER_NAME);
+    if (spriteOf(findNode(L"txtPlayerName"))) {
+        playerName_ = shownName_.substr(0, MAX_PLAYER_NAME); // the plate may show it cut
     }
     properties.setItem(L"txtPlayerName", L"text", playerName_);
     saveTemplate();
@@ -174,10 +175,7 @@ void GamePage::setUpMainMenu() {
     owner_.musicOn = getSelectedIndex(L"musicSwitch") == 0;
     // A name saved before the name rule forbade some of its characters loses them here.
     if (Sprite* name = spriteOf(findNode(L"txtPlayerName"))) {
-        const std::wstring clean = cleanPlayerName(name->getText());
-        if (clean != name->getText()) {
-            name->setText(clean);
-        }
+        showPlayerName(cleanPlayerName(name->getText()));
     }
     owner_.playerSex = getSelectedIndex(L"playerSex") != 0;
     int vehicles = static_cast<int>(vehicleNames_.size());
@@ -231,7 +229,7 @@ void GamePage::setUpPlayingMenu() {
 }
 
 void GamePage::showRecordRow(const std::wstring& prefix, int n, const RaceRecord& record) {
-    setSpriteText(formatWide(L"%lsracer%d", prefix.c_str(), n).c_str(), record.racer);
+    setFittedText(formatWide(L"%lsracer%d", prefix.c_str(), n).c_str(), record.racer);
     // Two digits, but no points at all are a plain 0.
     setSpriteText(formatWide(L"%lsscore%d", prefix.c_str(), n).c_str(),
                   record.speed == 0 ? std::wstring(L"0") : formatWide(L"%02d", record.speed));
@@ -524,6 +522,25 @@ void GamePage::setSpriteText(const wchar_t* nodeName, const std::wstring& text) 
     if (Sprite* sprite = spriteOf(findNode(nodeName))) {
         sprite->setText(text);
     }
+}
+
+void GamePage::setFittedText(const wchar_t* nodeName, const std::wstring& text) {
+    Sprite* sprite = spriteOf(findNode(nodeName));
+    if (!sprite) {
+        return;
+    }
+    Bitmap* back = backBufferBitmap();
+    if (!back || back->empty()) {
+        sprite->setText(text);
+        return;
+    }
+    const int size = sprite->textSize == 0 ? 16 : sprite->textSize;
+    sprite->setText(fitLabel(*sprite, text, back->drawingContext(), std::max(8, size * 7 / 10)));
+}
+
+void GamePage::showPlayerName(const std::wstring& name) {
+    shownName_ = name;
+    setFittedText(L"txtPlayerName", name);
 }
 
 void GamePage::setNodeVisible(const wchar_t* nodeName, bool visible) {

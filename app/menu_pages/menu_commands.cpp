@@ -121,7 +121,7 @@ void GamePage::takeEditedName() {
         // The field hands out at most 31 characters, blanks as '_', no forbidden characters.
         std::wstring text = field->window()->getText(MAX_PLAYER_NAME);
         if (!text.empty() && typedAName(field->window()->typedText())) {
-            setSpriteText(L"txtPlayerName", text);
+            showPlayerName(text);
         }
     }
     setRunning(true);
