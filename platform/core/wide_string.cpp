@@ -256,8 +256,8 @@ float parseDecimalFloat(std::wstring_view text) {
     const std::wstring number(text.substr(0, length)); // wcstod needs a terminated text
     const double value = std::wcstod(number.c_str(), nullptr);
     // Beyond the single-precision range the nearest finite value, never an infinity.
-    return static_cast<float>(std::clamp(value, -static_cast<double>(FLT_MAX),
-                                         static_cast<double>(FLT_MAX)));
+    return static_cast<float>(
+        std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
 std::wstring formatWide(const wchar_t* format, ...) {

@@ -217,8 +217,7 @@ void GameCanvas::buttonReleased(const std::wstring& componentName) {
                 track->furniture.markDone();
             }
             hideButton(btnExitRacing);
-        } else if (messageBox(L"Leave the race?", L"Race", MB_YESNO | MB_ICONQUESTION) ==
-                   ID_YES) {
+        } else if (messageBox(L"Leave the race?", L"Race", MB_YESNO | MB_ICONQUESTION) == ID_YES) {
             // Asked first: a stray tap in the corner must not throw the race away.
             endRace(RACE_END_ABORTED);
         }

@@ -48,8 +48,8 @@ int GameCanvas::consoleRoom() const {
     // The strip spans the middle 96% of the width; its columns left of the exit button.
     const float stripLeft = static_cast<float>(width) * 0.02f;
     const float stripWidth = static_cast<float>(width) * 0.96f;
-    const float room = (static_cast<float>(btnExitRacing->x) - stripLeft) * static_cast<float>(columns) /
-                       stripWidth;
+    const float room = (static_cast<float>(btnExitRacing->x) - stripLeft) *
+                       static_cast<float>(columns) / stripWidth;
     return std::clamp(static_cast<int>(room), 0, columns);
 }
 

@@ -170,8 +170,8 @@ TEST_F(PropertiesLoadTest, ContinuationStopsAtTheJoinedLimit) {
     EXPECT_EQ(table.size(), 2);
     EXPECT_TRUE(table.lostText());
     // The rest of a continuation line is no entry either.
-    Properties tail = loaded("a=" + std::string(2000, 'x') + "\\\n" + std::string(50, 'y') +
-                             "t=1\\\nu=2\n");
+    Properties tail =
+        loaded("a=" + std::string(2000, 'x') + "\\\n" + std::string(50, 'y') + "t=1\\\nu=2\n");
     EXPECT_EQ(tail.getProperty(L"t"), std::nullopt);
     EXPECT_EQ(tail.getProperty(L"u"), L"2");
     EXPECT_TRUE(tail.lostText());
