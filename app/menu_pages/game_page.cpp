@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/menu_pages/file_list.h"
+#include "app/menu_pages/label_fit.h"
 #include "app/menu_pages/slide_show.h"
 #include "app/records/race_log.h"
 #include "app/records/race_record.h"
@@ -103,7 +104,10 @@ void GamePage::run() {
         loadPage(L"scoreboard.properties");
         break;
     case PageKind::Menu:
-        loadPage(page_.templateName);
+        // A page that does not exist has told so in its error box; the main menu is a way on.
+        if (!loadPage(page_.templateName)) {
+            loadPage(L"MainMenu.properties");
+        }
         redraw(false, nullptr);
         break;
     }
@@ -117,16 +121,15 @@ bool GamePage::isTemplate(const wchar_t* part) const {
     return containsText(getTemplateName(), part);
 }
 
-void GamePage::loadPage(const std::wstring& fileName) {
+bool GamePage::loadPage(const std::wstring& fileName) {
     if (containsText(fileName, L"gsetting")) {
         // The settings page is also the settings file: a damaged one would leave a page that
         // does nothing and cannot be left.
-        loadTemplateOrShippedCopy(*this, guiFolder(), fileName,
-                                  {L"sceneSettings", L"sceneSettingsControls", L"rdoSoundOn",
-                                   L"rdoSoundOff", L"btnEnterIntroFromSettings"});
-        return;
+        return loadTemplateOrShippedCopy(*this, guiFolder(), fileName,
+                                         {L"sceneSettings", L"sceneSettingsControls", L"rdoSoundOn",
+                                          L"rdoSoundOff", L"btnEnterIntroFromSettings"});
     }
-    loadTemplate(guiFolder(), fileName, true);
+    return loadTemplate(guiFolder(), fileName, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -155,8 +158,8 @@ void GamePage::onTemplateReplacing() {
     Properties& properties = getProperties();
     properties.setProperty(L"QN_sceneSelected", formatWide(L"%d", trackIndex_));
     properties.setProperty(L"QN_vehicleSelected", formatWide(L"%d", vehicleIndex_));
-    if (Sprite* name = spriteOf(findNode(L"txtPlayerName"))) {
-        playerName_ = name->getText().substr(0, MAX_PLAYER_NAME);
+    if (spriteOf(findNode(L"txtPlayerName"))) {
+        playerName_ = shownName_.substr(0, MAX_PLAYER_NAME); // the plate may show it cut
     }
     properties.setItem(L"txtPlayerName", L"text", playerName_);
     saveTemplate();
@@ -176,7 +179,12 @@ void GamePage::setUpMainMenu() {
         scene.camera.setFieldOfView(60.0f);
         scene.prepare(false);
     }
-    owner_.musicOn = true;
+    // The switch as the template shows it (it keeps its state when the page is saved).
+    owner_.musicOn = getSelectedIndex(L"musicSwitch") == 0;
+    // A name saved before the name rule forbade some of its characters loses them here.
+    if (Sprite* name = spriteOf(findNode(L"txtPlayerName"))) {
+        showPlayerName(cleanPlayerName(name->getText()));
+    }
     owner_.playerSex = getSelectedIndex(L"playerSex") != 0;
     int vehicles = static_cast<int>(vehicleNames_.size());
     vehicleIndex_ = boundSelection(properties.getInt(L"QN_vehicleSelected", {}, 0), vehicles);
@@ -197,7 +205,8 @@ void GamePage::setUpIntro() {
         }
         showSlidePicture(*node, 0);
         node->matrix.setScale(0.6f, 0.8f);
-        node->matrix.setTranslation(0.0f, 0.08f * static_cast<float>(height()));
+        // In layout units: the 2D painter scales the translation by the layout scale itself.
+        node->matrix.setTranslation(0.0f, 0.08f * static_cast<float>(height()) / layoutScale());
     }
     if (slide && !slide->materials().empty()) {
         slide->materials().front()->transparency = 255;
@@ -228,9 +237,10 @@ void GamePage::setUpPlayingMenu() {
 }
 
 void GamePage::showRecordRow(const std::wstring& prefix, int n, const RaceRecord& record) {
-    setSpriteText(formatWide(L"%lsracer%d", prefix.c_str(), n).c_str(), record.racer);
+    setFittedText(formatWide(L"%lsracer%d", prefix.c_str(), n).c_str(), record.racer);
+    // Two digits, but no points at all are a plain 0.
     setSpriteText(formatWide(L"%lsscore%d", prefix.c_str(), n).c_str(),
-                  formatWide(L"%02d", record.speed));
+                  record.speed == 0 ? std::wstring(L"0") : formatWide(L"%02d", record.speed));
     setSpriteText(formatWide(L"%lstime%d", prefix.c_str(), n).c_str(), formatRaceTime(record.time));
     setSpriteText(formatWide(L"%lsdate%d", prefix.c_str(), n).c_str(), record.date);
 }
@@ -522,6 +532,25 @@ void GamePage::setSpriteText(const wchar_t* nodeName, const std::wstring& text) 
     if (Sprite* sprite = spriteOf(findNode(nodeName))) {
         sprite->setText(text);
     }
+}
+
+void GamePage::setFittedText(const wchar_t* nodeName, const std::wstring& text) {
+    Sprite* sprite = spriteOf(findNode(nodeName));
+    if (!sprite) {
+        return;
+    }
+    Bitmap* back = backBufferBitmap();
+    if (!back || back->empty()) {
+        sprite->setText(text);
+        return;
+    }
+    const int size = sprite->textSize == 0 ? 16 : sprite->textSize;
+    sprite->setText(fitLabel(*sprite, text, back->drawingContext(), std::max(8, size * 7 / 10)));
+}
+
+void GamePage::showPlayerName(const std::wstring& name) {
+    shownName_ = name;
+    setFittedText(L"txtPlayerName", name);
 }
 
 void GamePage::setNodeVisible(const wchar_t* nodeName, bool visible) {

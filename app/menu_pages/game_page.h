@@ -71,7 +71,7 @@ public:
 
 private:
     bool isTemplate(const wchar_t* part) const;
-    void loadPage(const std::wstring& fileName);
+    bool loadPage(const std::wstring& fileName);
     void setUpMainMenu();
     void setUpIntro();
     void setUpPlayingMenu();
@@ -91,6 +91,10 @@ private:
     void stepSelection(bool track, int delta);
     void selectVehicleByLetter(wchar_t letter);
     void setSpriteText(const wchar_t* nodeName, const std::wstring& text);
+    // A one-line label that must stay inside its sprite: smaller, or cut with "..".
+    void setFittedText(const wchar_t* nodeName, const std::wstring& text);
+    // The name plate shows the name fitted; the whole name is kept for the template.
+    void showPlayerName(const std::wstring& name);
     void setNodeVisible(const wchar_t* nodeName, bool visible);
     void showSlidePicture(Group2D& node, int k);
     void releasePaint();
@@ -114,6 +118,7 @@ private:
     bool noTrack_ = true;
     bool noVehicle_ = true;
     std::wstring playerName_;
+    std::wstring shownName_; // the whole name on the plate
     std::unique_ptr<FadeTransition> pageFade_;
     float slideClock_ = 0.0f;
     Texture* slideTexture_ = nullptr;  // "slide.jpg" of the intro

@@ -103,15 +103,25 @@ void GamePage::selectVehicleByLetter(wchar_t letter) {
     }
 }
 
+namespace {
+
+// Only blanks and forbidden characters make no name, though the blanks come out as '_'.
+bool typedAName(const std::wstring& typed) {
+    return std::any_of(typed.begin(), typed.end(), [](wchar_t c) {
+        return c != L' ' && FORBIDDEN_NAME_CHARS.find(c) == std::wstring_view::npos;
+    });
+}
+
+} // namespace
+
 void GamePage::takeEditedName() {
     showNameField(false);
     setNodeVisible(L"cmdEditNameOK", false);
     if (ControlNode* field = nameField(); field && field->window()) {
         // The field hands out at most 31 characters, blanks as '_', no forbidden characters.
         std::wstring text = field->window()->getText(MAX_PLAYER_NAME);
-        // Blanks come out as '_': a text of nothing else was no name at all.
-        if (text.find_first_not_of(L'_') != std::wstring::npos) {
-            setSpriteText(L"txtPlayerName", text);
+        if (!text.empty() && typedAName(field->window()->typedText())) {
+            showPlayerName(text);
         }
     }
     setRunning(true);
@@ -136,6 +146,8 @@ void GamePage::runCommand(const std::wstring& name) {
         owner_.musicOn = getSelectedIndex(L"musicSwitch") == 0;
     } else if (containsText(name, L"cmdChangeName")) {
         if (ControlNode* field = nameField(); field && field->window()) {
+            // A new name replaces the old one: the field starts empty every time.
+            field->window()->setText(L"");
             field->window()->setTextLimit(MAX_PLAYER_NAME);
             field->setVisible(true);
             field->window()->focus();

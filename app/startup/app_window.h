@@ -45,6 +45,7 @@ public:
     int raceScore() const override { return raceScore_; }
     void setRaceScore(int score) override { raceScore_ = score; }
     bool exerciseRun() const override { return exerciseRun_; }
+    bool playsMusic() const override { return musicOn; }
     int raceMode() const override { return raceMode_; }
     // Writes the record of a finished race and relaunches with the next page.
     void raceEnd(const std::wstring& playerName, int endKind) override;

@@ -17,8 +17,9 @@ inline constexpr std::wstring_view MAIN_MENU_PAGE_TEXT = L"ARG:MainMenu";
 inline constexpr std::wstring_view INTRO_PAGE_TEXT = L"ARG:intro";
 inline constexpr std::wstring_view COVER_TEMPLATE = L"cover.properties";
 
-// The 20 characters a player name may not hold (they would break the score file).
-inline constexpr std::wstring_view FORBIDDEN_NAME_CHARS = L"`~!@#$%^&*=\\|,/?:;'\"";
+// The characters a player name may not hold: they would break the score file, and braces
+// would make the name a reference that pulls other records' items into its own.
+inline constexpr std::wstring_view FORBIDDEN_NAME_CHARS = L"`~!@#$%^&*=\\|,/?:;'\"{}";
 inline constexpr int MAX_PLAYER_NAME = 32;
 
 // Page texts, template names and command names are all told apart by the texts they contain.

@@ -315,6 +315,13 @@ bool Canvas::saveTemplate() {
     if (properties_.save()) {
         return true;
     }
+    if (properties_.lostText()) {
+        messageBox(formatWide(L"Can not update the template file: %ls%ls.\nA line of it is too "
+                              L"long to be kept. All changes will be ignored.",
+                              templateFolder_.c_str(), templateName_.c_str()),
+                   L"Warning", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     messageBox(formatWide(L"Can not update the template file: %ls%ls.\nThe file is read-only or "
                           L"the storage media is not available. All changes will be ignored.",
                           templateFolder_.c_str(), templateName_.c_str()),

@@ -139,12 +139,12 @@ void BitmapFont::drawInRect(Bitmap& target, int left, int top, int right, int bo
             }
             lineFeed = false;
         }
+        if (end == length - 1) {
+            end = length; // the last character stays on this line even if it overflows
+        }
         if (end == start) {
             // Not even one character fits: every later pass would find this same empty line.
             return;
-        }
-        if (end == length - 1) {
-            end = length; // the last character stays on this line even if it overflows
         }
         int lineWidth = (end - start) * drawnW;
         int x = left;

@@ -35,6 +35,9 @@ void StylusPad::begin(int x, int y) {
 }
 
 int StylusPad::computeDirection() const {
+    if (directionsMode == 0) {
+        return -1;
+    }
     int dx = currentX - startX;
     int dy = currentY - startY;
     if (dx < radius && dx > -radius && dy < radius && dy > -radius) {
@@ -107,13 +110,18 @@ void StylusPad::draw(Bitmap& target) {
     dc.setDrawMode(oldMode);
 }
 
-uint32_t StylusPad::arrowBits(uint32_t keyState, bool stylusDown) const {
+uint32_t StylusPad::arrowBits(uint32_t keyState, bool stylusDown) {
+    // A stylus back inside the radius, or lifted, lets go of what the pad pressed: a key it set
+    // must never outlive the drag.
+    keyState &= ~heldBits_;
+    heldBits_ = 0;
     if (direction == -1) {
         return keyState;
     }
     keyState &= ~KEY_ARROWS;
     if (stylusDown) {
-        keyState |= DIRECTION_BITS[direction];
+        heldBits_ = DIRECTION_BITS[direction];
+        keyState |= heldBits_;
     }
     return keyState;
 }

@@ -28,18 +28,20 @@ public:
         currentX = x;
         currentY = y;
     }
-    // -1 inside the radius, else the best-scoring direction.
+    // -1 inside the radius or in mode 0, else the best-scoring direction.
     int computeDirection() const;
     // Computes and stores the direction and snaps the current point onto it (modes other than 0).
     void snap();
     // Draws circles around both points and the line between them, inverted.
     void draw(Bitmap& target);
-    // The key state with its arrow bits replaced for the direction (cleared when up).
-    uint32_t arrowBits(uint32_t keyState, bool stylusDown) const;
+    // The key state with its arrow bits replaced for the direction; the bits this pad set
+    // before are released first, so none is left once the direction is none or the stylus up.
+    uint32_t arrowBits(uint32_t keyState, bool stylusDown);
     Canvas* canvas() const { return canvas_; }
 
 private:
     Canvas* canvas_;
+    uint32_t heldBits_ = 0; // the arrow bits this pad has set and not yet released
 };
 
 } // namespace qn

@@ -162,6 +162,9 @@ void QuadRasterizer::fill(const QuadVertex* vertices, const Material2D& material
         return;
     }
     Texels mask = texelsOf(material.mask, target_->bitsPerPixel);
+    if (!mask.base && material.opacityMode == 1) {
+        mask = texture; // the texture's own key colour is see-through
+    }
     bool hasKey = material.keyColor >= 0;
     uint32_t key = hasKey ? C::native(static_cast<uint32_t>(material.keyColor)) : 0;
     bool maskBlend = mask.base && material.opacityMode == OPACITY_MASK_BLENDS;

@@ -509,12 +509,19 @@ void TemplateLoader::buildBitmapFont(const std::wstring& key, const ItemMap& ite
         templateFilePath(canvas_.templateFolder_, text(items, L"bitmap")), columns, rows,
         items.getInt(L"caseConvertion", 1), items.getInt(L"startCode", 32),
         static_cast<uint32_t>(items.getColor(L"transparentColor", 0)));
+    // A picture that cannot be read gives no font, so its sprites use the platform font as
+    // for a missing one instead of drawing nothing.
+    const bool readable = font->picture() && !font->picture()->empty();
     auto it = canvas_.bitmapFonts_.find(key);
     if (it != canvas_.bitmapFonts_.end()) {
         // Sprites of an earlier template may still point at the font this entry replaces.
         canvas_.replacedFonts_.push_back(std::move(it->second));
-        it->second = std::move(font);
-    } else {
+        if (readable) {
+            it->second = std::move(font);
+        } else {
+            canvas_.bitmapFonts_.erase(it);
+        }
+    } else if (readable) {
         canvas_.bitmapFonts_.emplace(key, std::move(font));
     }
 }

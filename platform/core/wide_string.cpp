@@ -1,5 +1,7 @@
 #include "platform/core/wide_string.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cstdarg>
 #include <cwchar>
@@ -195,14 +197,67 @@ int parseDecimalInt(std::wstring_view text) {
     return static_cast<int>(value);
 }
 
+namespace {
+
+bool isDigit(std::wstring_view text, std::size_t i) {
+    return i < text.size() && text[i] >= L'0' && text[i] <= L'9';
+}
+
+std::size_t skipDigits(std::wstring_view text, std::size_t i) {
+    while (isDigit(text, i)) {
+        ++i;
+    }
+    return i;
+}
+
+// The length of the decimal number at the start of text: blanks, sign, digits, fraction and
+// exponent. Hexadecimal, "inf" and "nan" are no decimal numbers, so they give 0.
+std::size_t decimalNumberLength(std::wstring_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && std::iswspace(static_cast<wint_t>(text[i]))) {
+        ++i;
+    }
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
+        ++i;
+    }
+    const std::size_t integerStart = i;
+    i = skipDigits(text, i);
+    bool digits = i > integerStart;
+    if (i < text.size() && text[i] == L'.') {
+        const std::size_t fractionStart = i + 1;
+        const std::size_t fractionEnd = skipDigits(text, fractionStart);
+        if (digits || fractionEnd > fractionStart) {
+            i = fractionEnd;
+            digits = true;
+        }
+    }
+    if (!digits) {
+        return 0;
+    }
+    if (i < text.size() && (text[i] == L'e' || text[i] == L'E')) {
+        std::size_t exponent = i + 1;
+        if (exponent < text.size() && (text[exponent] == L'+' || text[exponent] == L'-')) {
+            ++exponent;
+        }
+        if (isDigit(text, exponent)) {
+            i = skipDigits(text, exponent);
+        }
+    }
+    return i;
+}
+
+} // namespace
+
 float parseDecimalFloat(std::wstring_view text) {
-    const std::wstring copy(text); // wcstod needs a terminated text
-    wchar_t* end = nullptr;
-    const double value = std::wcstod(copy.c_str(), &end);
-    if (end == copy.c_str()) {
+    const std::size_t length = decimalNumberLength(text);
+    if (length == 0) {
         return 0.0f;
     }
-    return static_cast<float>(value);
+    const std::wstring number(text.substr(0, length)); // wcstod needs a terminated text
+    const double value = std::wcstod(number.c_str(), nullptr);
+    // Beyond the single-precision range the nearest finite value, never an infinity.
+    return static_cast<float>(
+        std::clamp(value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
 std::wstring formatWide(const wchar_t* format, ...) {

@@ -53,4 +53,10 @@ bool PropertiesLineReader::readLine(std::wstring& out, std::size_t maxChars) {
     return true;
 }
 
+bool PropertiesLineReader::skipRestOfLine() {
+    const bool left = !lineEnded();
+    position_ = pending_.size();
+    return left;
+}
+
 } // namespace qn

@@ -17,6 +17,10 @@ public:
     // False at the end of the stream.
     bool readLine(std::wstring& out, std::size_t maxChars);
     bool atEnd();
+    // Whether the last read reached the end of its physical line.
+    bool lineEnded() const { return position_ >= pending_.size(); }
+    // Drops what is left of the current physical line; true when something was left.
+    bool skipRestOfLine();
 
 private:
     bool fillPending();

@@ -74,6 +74,10 @@ bool Properties::load(std::wstring_view folder, std::wstring_view fileName,
 void Properties::readLines(PropertiesLineReader& reader, std::vector<std::wstring>* newKeys) {
     std::wstring line;
     while (reader.readLine(line, MAX_LINE_READ)) {
+        // The tail of an over-long line is never an entry of its own: it is dropped, and the
+        // table remembers that a rewrite would lose it.
+        const bool cut = reader.skipRestOfLine();
+        lostText_ = lostText_ || cut;
         trim(line, BLANKS); // a line feed at the end is no blank, so it stops the trim there
         if (!line.empty() && line[0] == L'\n') {
             setProperty(pseudoKey(EMPTY_LINE_KEY, emptyLineCount_++), L"\n");
@@ -87,7 +91,7 @@ void Properties::readLines(PropertiesLineReader& reader, std::vector<std::wstrin
             line.pop_back();
         }
         // Continuation lines: the next physical line takes the place of the final backslash.
-        while (!line.empty() && line.back() == L'\\' && !reader.atEnd()) {
+        while (!cut && !line.empty() && line.back() == L'\\' && !reader.atEnd()) {
             line.pop_back();
             const std::size_t room = static_cast<std::size_t>(MAX_JOINED_LINE) - line.size();
             std::wstring part;
@@ -95,11 +99,16 @@ void Properties::readLines(PropertiesLineReader& reader, std::vector<std::wstrin
                 !reader.readLine(part, room)) {
                 break;
             }
+            const bool partCut = reader.skipRestOfLine();
+            lostText_ = lostText_ || partCut;
             trim(part, BLANKS);
             if (!part.empty() && part.back() == L'\n') {
                 part.pop_back();
             }
             line += part;
+            if (partCut) {
+                break; // its last character is no continuation mark
+            }
         }
         addEntryLine(std::move(line), newKeys);
         line.clear();
@@ -136,8 +145,8 @@ std::wstring Properties::resolveKeyReference(std::wstring key) {
 }
 
 bool Properties::save() {
-    if (path_.empty()) {
-        return false;
+    if (path_.empty() || lostText_) {
+        return false; // never write back less than the file held
     }
     std::FILE* stream = openPropertiesStream(path_, "w");
     if (!stream) {
@@ -236,6 +245,7 @@ int Properties::size() const {
 void Properties::clear() {
     entries_.clear();
     path_.clear();
+    lostText_ = false;
     commentCount_ = 0;
     emptyLineCount_ = 0;
 }

@@ -56,8 +56,11 @@ public:
     // Binds the table to folder + fileName as load does, without reading anything: a table
     // written from scratch. False (and bound to nothing) when the path is too long.
     bool bind(std::wstring_view folder, std::wstring_view fileName);
-    // Rewrites the bound file. False without a bound path or when it cannot be written.
+    // Rewrites the bound file. False without a bound path, when it cannot be written, or when
+    // a load dropped text that a rewrite would lose (lostText); the file is then untouched.
     bool save();
+    // A line longer than the read limits was read only in part since the last clear.
+    bool lostText() const { return lostText_; }
 
     // The value with "{name}" references expanded (the expansion is stored back); none when
     // the key is absent.
@@ -95,6 +98,7 @@ private:
 
     HashMap<std::wstring, std::wstring> entries_;
     std::wstring path_;
+    bool lostText_ = false;
     int commentCount_ = 0;
     int emptyLineCount_ = 0;
     wchar_t entrySeparator_;

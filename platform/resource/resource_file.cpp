@@ -8,6 +8,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unzip.h>
@@ -145,6 +146,9 @@ std::FILE* openReplacement(const std::string& path, const std::string& mode) {
     if (fd < 0) {
         return nullptr;
     }
+    // Held until the stream is closed (or the process ends): a temporary nobody holds is
+    // left over from an interrupted save.
+    ::flock(fd, LOCK_EX);
     ::fchmod(fd, exists ? (info.st_mode & 07777) : creationMode());
     std::FILE* stream = ::fdopen(fd, mode.c_str());
     if (stream == nullptr) {
@@ -154,6 +158,35 @@ std::FILE* openReplacement(const std::string& path, const std::string& mode) {
     }
     resources().pendingWrites[stream] = PendingWrite{temp, target};
     return stream;
+}
+
+// Removes the temporaries that interrupted saves of target left beside it (".name.XXXXXX"),
+// but none that a save still under way holds.
+void removeStaleTemporaries(const std::string& target) {
+    const std::string folder = folderPart(target);
+    const std::string prefix = "." + target.substr(folder.size()) + ".";
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) {
+            continue;
+        }
+        const std::string path = folder + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(path.c_str());
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 std::FILE* openWithMode(const std::string& path, std::string_view mode) {
@@ -584,6 +617,7 @@ int closeResource(std::FILE* stream) {
             ::fsync(dirFd); // makes the rename itself durable
             ::close(dirFd);
         }
+        removeStaleTemporaries(write.targetPath);
         return 0;
     }
     std::string extracted;

@@ -257,6 +257,8 @@ public:
     // made '_' and the forbidden name characters removed, when those are known.
     int getText(wchar_t* buffer, int maximum) const;
     std::wstring getText(int maximum) const;
+    // The text as it stands, before an "EDIT" window's name rule.
+    const std::wstring& typedText() const { return text; }
     void setText(const std::wstring& text);
     void setTextLimit(int limit);
     int textLimit() const { return limit; }

@@ -171,8 +171,10 @@ Rect GameCanvas::placeWindow() {
                                        settings.windowSize);
     // Refreshing renews the back buffer at the new size.
     move(placed.left, placed.top, placed.width(), placed.height(), true);
-    width = clientWidth();
-    height = clientHeight();
+    // Turned a quarter, the race is laid out on the turned picture: the back buffer's size.
+    const Bitmap* back = backBufferBitmap();
+    width = back && !back->empty() ? back->width : clientWidth();
+    height = back && !back->empty() ? back->height : clientHeight();
     // Layout for a 320-unit-wide screen.
     setLayoutScale(static_cast<float>(width) * 0.003125f);
     focus();
@@ -312,7 +314,10 @@ void GameCanvas::startRace() {
     setProgressListener(nullptr);
     running = true;
     showMessage(*this, nullptr, 0);
-    envSound.setSound(getSound(L"track.envSound"), this);
+    // The river's ambient sound, or the race music while the music is on (one sound plays at a
+    // time, so the music takes the ambience's place and its breaks for the effects).
+    WaveSound* music = host.playsMusic() ? getSound(L"raceMusic") : nullptr;
+    envSound.setSound(music ? music : getSound(L"track.envSound"), this);
     envSound.start();
     // What this river holds: its name and the animals waiting along it.
     wchar_t startLine[64];

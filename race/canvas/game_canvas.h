@@ -107,6 +107,8 @@ public:
 
     // --- Head-up display
     void drawConsole();
+    // How many columns of the console strip from its left lie clear of the exit button.
+    int consoleRoom() const;
     void mute(float seconds);
     void checkUnmute();
     float averageFrameRate() const;

@@ -1,6 +1,7 @@
 // The race's frame hooks, key commands and buttons.
 #include "race/canvas/game_canvas.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/layout/layout_scale.h"
@@ -8,6 +9,7 @@
 #include "engine/scene/scene3d.h"
 #include "engine/scene/sprite.h"
 #include "platform/display/game_display.h"
+#include "platform/system/message_box.h"
 #include "race/canvas/race_host.h"
 #include "race/hud/console_line.h"
 #include "race/hud/river_map.h"
@@ -149,6 +151,19 @@ void GameCanvas::setCameraMode(int mode) {
     }
 }
 
+int GameCanvas::consoleRoom() const {
+    const int columns = hud.consoleColumns();
+    if (!btnExitRacing || !btnExitRacing->visible || width <= 0) {
+        return columns;
+    }
+    // The strip spans the middle 96% of the width; its columns left of the exit button.
+    const float stripLeft = static_cast<float>(width) * 0.02f;
+    const float stripWidth = static_cast<float>(width) * 0.96f;
+    const float room = (static_cast<float>(btnExitRacing->x) - stripLeft) *
+                       static_cast<float>(columns) / stripWidth;
+    return std::clamp(static_cast<int>(room), 0, columns);
+}
+
 void GameCanvas::drawConsole() {
     ConsoleState state;
     state.photoMode = photoMode;
@@ -157,7 +172,7 @@ void GameCanvas::drawConsole() {
     state.raceSeconds = host.raceSeconds();
     state.photoPoints = photoPoints;
     state.quality = quality;
-    hud.drawConsole(state);
+    hud.drawConsole(state, consoleRoom());
 }
 
 void GameCanvas::mute(float seconds) {
@@ -242,7 +257,8 @@ void GameCanvas::buttonReleased(const std::wstring& componentName) {
                 track->furniture.markDone();
             }
             hideButton(btnExitRacing);
-        } else {
+        } else if (messageBox(L"Leave the race?", L"Race", MB_YESNO | MB_ICONQUESTION) == ID_YES) {
+            // Asked first: a stray tap in the corner must not throw the race away.
             endRace(RACE_END_ABORTED);
         }
     } else if (componentName == L"fpsButton") {

@@ -27,6 +27,8 @@ public:
     virtual bool exerciseRun() const = 0;
     // 0 "Whitewater", 1 "Arcade".
     virtual int raceMode() const = 0;
+    // The menu's music switch: on, the race plays its music instead of the river's ambience.
+    virtual bool playsMusic() const { return false; }
     // Ends the race (writes the record for RACE_END_FINISHED) and relaunches the program.
     virtual void raceEnd(const std::wstring& playerName, int endKind) = 0;
     // The application's client rectangle the race canvas is fitted into (its origin and

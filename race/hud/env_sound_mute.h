@@ -17,6 +17,7 @@ public:
         sound_ = sound;
         notify_ = notify;
     }
+    WaveSound* sound() const { return sound_; }
     void start();
     void mute(float seconds, float clock);
     void checkUnmute(float clock);

@@ -1,6 +1,8 @@
 // The race's head-up text: console line and prompt.
 #include "race/hud/race_hud.h"
 
+#include <algorithm>
+
 #include "engine/scene/group2d.h"
 #include "engine/scene/scene.h"
 #include "engine/texture/texture.h"
@@ -10,6 +12,8 @@ namespace qn {
 
 namespace {
 
+constexpr int CONSOLE_TEXT_X = 5;
+
 Material2D* materialOf(Group2D* group) {
     return group && !group->materials().empty() ? group->materials().front().get() : nullptr;
 }
@@ -17,6 +21,13 @@ Material2D* materialOf(Group2D* group) {
 void clearText(DrawingContext& context) {
     Bitmap& bitmap = context.bitmap();
     context.fillRect({0, 0, bitmap.width, bitmap.height}, createSolidBrush(0));
+}
+
+int textWidth(DrawingContext& context, const Font& font, const std::wstring& text) {
+    const Font previous = context.selectFont(font);
+    const int width = context.textExtent(text).width;
+    context.selectFont(previous);
+    return width;
 }
 
 } // namespace
@@ -89,13 +100,25 @@ void RaceHud::drawText(DrawingContext& context, const Rect* box, int x, int y,
     context.selectFont(previous);
 }
 
-void RaceHud::drawConsole(const ConsoleState& state) {
+int RaceHud::consoleColumns() const {
+    return consoleContext_ ? consoleContext_->bitmap().width : 0;
+}
+
+void RaceHud::drawConsole(const ConsoleState& state, int roomColumns) {
     if (!consoleContext_) {
         return;
     }
     const ConsoleText line = consoleText(state);
     clearText(*consoleContext_);
-    drawText(*consoleContext_, nullptr, 5, 4, line.text, line.colour);
+    // The photo values and long scores would run under the exit button: a face up to two
+    // pixels smaller keeps the whole line clear of it (the shadow is one pixel wider).
+    const int fullHeight = font_.height;
+    const int room = std::min(roomColumns, consoleColumns()) - CONSOLE_TEXT_X - 1;
+    while (font_.height > fullHeight - 2 && textWidth(*consoleContext_, font_, line.text) > room) {
+        --font_.height;
+    }
+    drawText(*consoleContext_, nullptr, CONSOLE_TEXT_X, 4, line.text, line.colour);
+    font_.height = fullHeight;
 }
 
 void RaceHud::showPrompt(const wchar_t* text, uint32_t colour) {
@@ -130,6 +153,10 @@ void RaceHud::fadePrompt(float dt) {
     if (Material2D* material = materialOf(prompt_)) {
         material->transparency = promptLevel_;
     }
+}
+
+const Bitmap* RaceHud::consoleBitmap() const {
+    return consoleTexture_ ? consoleTexture_->bitmap() : nullptr;
 }
 
 const Bitmap* RaceHud::promptBitmap() const {

@@ -30,8 +30,11 @@ public:
     // Drops the drawing contexts (the sprites themselves belong to the scene).
     void release();
 
-    // Every frame the race runs: the score, pictures and time, or the photo values.
-    void drawConsole(const ConsoleState& state);
+    // Every frame the race runs: the score, pictures and time, or the photo values, kept
+    // within the strip's first roomColumns columns (a smaller face when the line would not fit).
+    void drawConsole(const ConsoleState& state, int roomColumns);
+    // The console strip's width in its own pixels (0 before the sprites exist).
+    int consoleColumns() const;
     // Shows text in colour (0xRRGGBB) at full strength, or hides the prompt without text.
     void showPrompt(const wchar_t* text, uint32_t colour);
     // Every frame: the prompt's fade, in whole 40 ms steps at any frame time.
@@ -42,6 +45,9 @@ public:
     Group2D* prompt() const { return prompt_; }
     // The prompt's text as drawn (null before the sprites exist).
     const Bitmap* promptBitmap() const;
+    // The console's text as drawn (null before the sprites exist).
+    const Bitmap* consoleBitmap() const;
+    const Font& font() const { return font_; }
 
 private:
     void drawText(DrawingContext& context, const Rect* box, int x, int y, const std::wstring& text,

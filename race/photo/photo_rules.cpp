@@ -36,8 +36,8 @@ float aimHeight(int aimValue, int sizeHundredths) {
 }
 
 std::wstring sightingText(const std::wstring& displayName) {
-    const bool vowel =
-        !displayName.empty() && std::wstring(L"aeiou").find(displayName[0]) != std::wstring::npos;
+    const bool vowel = !displayName.empty() &&
+                       std::wstring(L"aeiouAEIOU").find(displayName[0]) != std::wstring::npos;
     return std::wstring(vowel ? L"An " : L"A ") + displayName + L" out there!";
 }
 

@@ -7,9 +7,11 @@
 #include "app/startup/app_window.h"
 #include "engine/gui/control_node.h"
 #include "engine/layout/layout_scale.h"
+#include "engine/scene/group2d.h"
 #include "engine/scene/sprite.h"
 #include "engine/texture/texture.h"
 #include "platform/host/host.h"
+#include "platform/image/bitmap.h"
 #include "platform/window/window.h"
 #include "race/results/split_text.h"
 #include "tests/platform/resource_test_support.h"
@@ -230,6 +232,123 @@ TEST_F(MenuPage, NameFieldKeepsTheOldNameForNothingUsable) {
     EXPECT_EQ(text(L"txtPlayerName"), L"Bob");
 }
 
+TEST_F(MenuPage, NameFieldTakesEveryNameTheRuleLeavesSomethingOf) {
+    GamePage& page = open(L"MainMenu");
+    const struct {
+        const wchar_t* typed;
+        const wchar_t* name;
+    } cases[] = {
+        {L"___", L"___"}, // underscores typed are a name
+        {L" _ ", L"___"}, // ... with blanks around them too
+        {L"{0}", L"0"},   // braces go like the other forbidden characters
+        {L"{}", L"0"},    // nothing left: the previous name stays
+        {L"  ", L"0"},    // only blanks: no name
+        {L"Ann Lee", L"Ann_Lee"},
+    };
+    for (const auto& c : cases) {
+        page.runCommand(L"cmdChangeName");
+        // Every edit starts from an empty field, so the new name replaces the old one.
+        EXPECT_EQ(nameField()->typedText(), L"") << c.typed;
+        nameField()->setText(c.typed);
+        page.runCommand(L"cmdEditNameOK");
+        EXPECT_EQ(text(L"txtPlayerName"), c.name) << c.typed;
+    }
+}
+
+// Bright pixels of the page's picture, drawn afresh, right of x in rows [top, bottom).
+int brightRightOf(GamePage& page, int x, int top, int bottom) {
+    Bitmap& back = *page.backBufferBitmap();
+    drawRect(back, 0, 0, 0, back.width, back.height, true); // nothing left of earlier frames
+    // A running page redraws only its buffered scenes outside its frames.
+    const bool running = page.isRunning();
+    page.setRunning(false);
+    page.draw(true);
+    page.setRunning(running);
+    int bright = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int i = x; i < back.width; ++i) {
+            bright += (back.getPixel(i, y) & 0xC0C0C0) == 0xC0C0C0;
+        }
+    }
+    return bright;
+}
+
+TEST_F(MenuPage, ALongNameStaysOnItsPlateAndIsKeptWhole) {
+    GamePage& page = open(L"MainMenu");
+    auto* plate = static_cast<Sprite*>(page.findNode(L"txtPlayerName"));
+    ASSERT_NE(plate, nullptr);
+    plate->textColor = 0xFFFFFF;
+    plate->textFormatted = false; // one line, as the shipped menu draws it
+    plate->width = 40;
+    const std::wstring longName = L"Wolfgang_Maximilian_Wetherby_III"; // 32, cut to 31
+    page.runCommand(L"cmdChangeName");
+    nameField()->setText(longName);
+    page.runCommand(L"cmdEditNameOK");
+    EXPECT_EQ(brightRightOf(page, plate->x + plate->width, plate->y, plate->y + plate->height), 0);
+    EXPECT_GT(brightRightOf(page, plate->x, plate->y, plate->y + plate->height), 5);
+    page.runCommand(L"btnEnterIntro");
+    EXPECT_EQ(page.playerName(), longName.substr(0, 31));
+    EXPECT_NE(read("GUI/MainMenu.properties")
+                  .find("text:" + std::string(longName.begin(), longName.end() - 1)),
+              std::string::npos);
+}
+
+TEST_F(MenuPage, ALongRacerNameStaysInItsColumn) {
+    std::string folder = (root_ / "resources" / "GUI").string() + "/";
+    RaceRecord r;
+    r.track = L"Canyon";
+    r.racer = L"Wolfgang_Maximilian_Wetherby_II";
+    r.vehicle = L"Whitewater";
+    r.speed = 40;
+    ASSERT_TRUE(addRecord(std::wstring(folder.begin(), folder.end()), r));
+    GamePage& page = open(L"scoreboard/-1.00,0,Canyon");
+    auto* column = static_cast<Sprite*>(page.findNode(L"racer-1"));
+    ASSERT_NE(column, nullptr);
+    column->textColor = 0xFFFFFF;
+    column->textFormatted = false;
+    EXPECT_EQ(brightRightOf(page, column->x + column->width, column->y, column->y + column->height),
+              0);
+    EXPECT_GT(brightRightOf(page, column->x, column->y, column->y + column->height), 20);
+}
+
+TEST_F(MenuPage, ASavedNameWithBracesLosesThem) {
+    std::string menu = MAIN_MENU;
+    const std::string plain = "text:PADDLER";
+    menu.replace(menu.find(plain), plain.size(), "text:{0}x");
+    write("GUI/MainMenu.properties", menu);
+    GamePage& page = open(L"MainMenu");
+    EXPECT_EQ(text(L"txtPlayerName"), L"0x");
+    page.runCommand(L"btnEnterIntro");
+    EXPECT_EQ(page.playerName(), L"0x");
+    EXPECT_NE(read("GUI/MainMenu.properties").find("text:0x"), std::string::npos);
+}
+
+TEST_F(MenuPage, MusicFollowsItsSwitchAfterEveryReload) {
+    for (const char* selected : {"1", "0"}) {
+        write("GUI/MainMenu.properties",
+              std::string(MAIN_MENU) + "musicSwitch=GUIType:checkboxGroup, selected:" + selected +
+                  "\n");
+        GamePage& page = open(L"MainMenu");
+        EXPECT_EQ(app_->musicOn, selected[0] == '0') << selected;
+        // The race launch hands the same state on.
+        EXPECT_EQ(page.raceLaunchText(false),
+                  std::wstring(L"ARG:goNow/0,0,3,") + (selected[0] == '0' ? L"1" : L"0") + L",0,")
+            << selected;
+        page_.reset();
+        app_.reset();
+    }
+}
+
+TEST_F(MenuPage, UnknownPageShowsItsErrorThenTheMainMenu) {
+    ::testing::internal::CaptureStderr();
+    GamePage& page = open(L"Nowhere");
+    const std::string messages = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find("Can not find the template file: "), std::string::npos) << messages;
+    EXPECT_NE(messages.find("Nowhere.properties"), std::string::npos) << messages;
+    EXPECT_EQ(page.getTemplateName(), L"MainMenu.properties");
+    EXPECT_TRUE(page.isRunning());
+}
+
 TEST_F(MenuPage, LeavingTheMainMenuWritesSelectionsAndNameBack) {
     GamePage& page = open(L"MainMenu");
     page.runCommand(L"cmdLastTrack");
@@ -310,6 +429,22 @@ TEST_F(MenuPage, ScoreboardShowsTheRaceAndTheBestOfItsTrackAndMode) {
     EXPECT_EQ(text(L"racer0"), L"Bo");
     EXPECT_EQ(text(L"score0"), L"300");
     EXPECT_EQ(text(L"racer1"), L"Ann_Lee");
+}
+
+TEST_F(MenuPage, ScoreboardShowsNoPointsAsZero) {
+    std::string folder = (root_ / "resources" / "GUI").string() + "/";
+    for (int points : {0, 7}) {
+        RaceRecord r;
+        r.track = L"Canyon";
+        r.racer = points == 0 ? L"Bo" : L"Cy";
+        r.vehicle = L"Whitewater";
+        r.speed = points;
+        ASSERT_TRUE(addRecord(std::wstring(folder.begin(), folder.end()), r));
+    }
+    open(L"scoreboard/-1.00,0,Canyon");
+    EXPECT_EQ(text(L"score-1"), L"07");
+    EXPECT_EQ(text(L"racer1"), L"Bo");
+    EXPECT_EQ(text(L"score1"), L"0");
 }
 
 TEST_F(MenuPage, ScoreboardWithoutFrameRateLeavesItsLineEmpty) {
@@ -470,6 +605,27 @@ TEST_F(MenuPage, IntroSlidesKeepTheirRowsInThePowerOfTwoTexture) {
     // The first and last rows of the second slide are green.
     EXPECT_TRUE(green(slides->bitmap()->getPixel(1, 100)));
     EXPECT_TRUE(green(slides->bitmap()->getPixel(1, 199)));
+}
+
+TEST_F(MenuPage, IntroSlideSitsAtTheSamePlaceOnEveryScreen) {
+    fs::copy_file(fs::path(QN_TEST_DATA) / "app" / "slide.jpg",
+                  root_ / "resources" / "GUI" / "slide.jpg");
+    write("GUI/intro.properties",
+          "sceneGUI2D=type:Scene2D\n"
+          "slide=type:Group2D, container:sceneGUI2D, texture:slide.jpg\n"
+          "slideBKG=type:Group2D, container:sceneGUI2D, texture:slide.jpg\n");
+    for (float scale : {1.0f, 2.0f}) {
+        setLayoutScale(scale);
+        GamePage& page = open(L"intro");
+        for (const wchar_t* name : {L"slide", L"slideBKG"}) {
+            auto* node = dynamic_cast<Group2D*>(page.findNode(name));
+            ASSERT_NE(node, nullptr);
+            // 8% of the page height down, in pixels once the painter has scaled it.
+            EXPECT_FLOAT_EQ(node->matrix.m[5] * scale, 0.08f * 320.0f) << scale;
+        }
+        page_.reset();
+        app_.reset();
+    }
 }
 
 TEST_F(MenuPage, CoverPageShowsWithoutPageText) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,9 +15,14 @@ namespace fs = std::filesystem;
 class ScoreFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A parameterised test's name holds a '/': one folder of its own, not one inside
+        // another that nothing would remove.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
         dir_ = fs::temp_directory_path() /
                ("qn_scores_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                "_" + name);
+        ASSERT_EQ(dir_.parent_path(), fs::temp_directory_path()) << "TearDown removes dir_ only";
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         folder_ = dir_.wstring() + L"/";

@@ -110,6 +110,9 @@ TEST(PlayerNameTest, CommandLineNameIsCleanedLikeTheNameField) {
               std::wstring(32, L'n'));
     EXPECT_EQ(cleanPlayerName(L"`~!@#$%^&*=\\|,/?:;'\"ok"), L"ok");
     EXPECT_EQ(cleanPlayerName(L"Kay\u00e4k-_.()"), L"Kay\u00e4k-_.()");
+    // Braces would make the name a reference into the score file.
+    EXPECT_EQ(pageTextFromCommandLine(L"ARG:goNow/0,0,0,0,0,{0}").playerName, L"0");
+    EXPECT_EQ(cleanPlayerName(L"{racer}x"), L"racerx");
     // Removal comes first, so the 32 characters kept are all real ones.
     EXPECT_EQ(cleanPlayerName(std::wstring(10, L',') + std::wstring(35, L'x')),
               std::wstring(32, L'x'));

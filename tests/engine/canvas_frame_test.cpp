@@ -201,6 +201,19 @@ TEST_F(CanvasTest, SaveTemplateWarnsWhenItCannotWrite) {
     EXPECT_NE(messages.find("All changes will be ignored."), std::string::npos);
 }
 
+TEST_F(CanvasTest, SaveTemplateWarnsRatherThanLoseAnOverlongLine) {
+    const std::string content =
+        "s=type:SceneSprite\nt=type:Sprite, container:s, text:" + std::string(2100, 'x') + "\n";
+    write("t.properties", content);
+    ASSERT_TRUE(canvas().loadTemplate(folder(), L"t.properties", true));
+    bool saved = true;
+    std::string messages = capturedMessages([&] { saved = canvas().saveTemplate(); });
+    EXPECT_FALSE(saved);
+    EXPECT_NE(messages.find("Warning: Can not update the template file: "), std::string::npos);
+    EXPECT_NE(messages.find("too long"), std::string::npos);
+    EXPECT_EQ(read("t.properties"), content);
+}
+
 TEST_F(CanvasTest, TearDownEmptiesEverything) {
     writeBmp("pic.bmp", 4, 4, [](int, int) { return 0xFF0000u; });
     write("t.properties", "g=type:SceneSprite\nb=type:Sprite, container:g, GUIType:button, "

@@ -111,6 +111,8 @@ TEST_F(BitmapFontTest, WrappingAndAlignment) {
         {L"AB CD", 12, 0, {"AB", "CD"}, {0, 0}},
         // A word longer than the line breaks at the overflow; the last character stays.
         {L"ABCDEFG", 12, 0, {"ABC", "DEFG"}, {0, 0}},
+        // ... even when it is wider than the whole rectangle.
+        {L"A", 3, 0, {"A"}, {0}},
         // A line feed with carriage return breaks and is skipped.
         {L"AB\n\rCD", 40, 0, {"AB", "CD"}, {0, 0}},
         // Centre: 5 free pixels put 2 left and 3 right.

@@ -161,15 +161,43 @@ TEST_F(GuiTest, StylusPadTurnsADragIntoArrowBits) {
     canvas().onMouse(WM_MOUSEMOVE, MK_LBUTTON, 170, 130, 0);
     EXPECT_EQ(canvas().getKeyState(), KEY_UP | KEY_RIGHT);
     canvas().onMouse(WM_MOUSEMOVE, MK_LBUTTON, 153, 152, 0); // back inside the radius
-    EXPECT_EQ(canvas().getKeyState(), KEY_UP | KEY_RIGHT);
+    EXPECT_EQ(canvas().getKeyState(), 0u);
     canvas().onMouse(WM_MOUSEMOVE, MK_LBUTTON, 130, 150, 0);
     EXPECT_EQ(canvas().getKeyState(), KEY_LEFT);
     up(130, 150);
     EXPECT_FALSE(canvas().stylusPad()->active);
     EXPECT_EQ(canvas().getKeyState(), 0u);
+    // Out of the radius, back inside and lifted there: no key is left held.
+    down(150, 150);
+    canvas().onMouse(WM_MOUSEMOVE, MK_LBUTTON, 175, 150, 0);
+    EXPECT_EQ(canvas().getKeyState(), KEY_RIGHT);
+    canvas().onMouse(WM_MOUSEMOVE, MK_LBUTTON, 151, 150, 0);
+    up(151, 150);
+    EXPECT_EQ(canvas().getKeyState(), 0u);
+    // A key held on the keyboard is not the pad's to release.
+    canvas().onKey(WM_KEYDOWN, 0x0D);
+    down(150, 150);
+    canvas().onMouse(WM_MOUSEMOVE, MK_LBUTTON, 150, 170, 0);
+    EXPECT_EQ(canvas().getKeyState(), KEY_DOWN | KEY_ACTION);
+    canvas().onMouse(WM_MOUSEMOVE, MK_LBUTTON, 150, 152, 0);
+    up(150, 152);
+    EXPECT_EQ(canvas().getKeyState(), KEY_ACTION);
+    canvas().onKey(WM_KEYUP, 0x0D);
     // A press on a GUI sprite never starts the pad.
     down(5, 25);
     EXPECT_FALSE(canvas().stylusPad()->active);
+}
+
+TEST_F(GuiTest, StylusPadWithoutDirectionsSetsNoArrows) {
+    canvas().enableStylusPad(1, 8, 0);
+    down(150, 150);
+    ASSERT_TRUE(canvas().stylusPad()->active);
+    for (const auto& to : {std::pair{150, 120}, {180, 150}, {120, 180}}) {
+        canvas().onMouse(WM_MOUSEMOVE, MK_LBUTTON, to.first, to.second, 0);
+        EXPECT_EQ(canvas().getKeyState(), 0u) << to.first << "," << to.second;
+    }
+    up(120, 180);
+    EXPECT_EQ(canvas().getKeyState(), 0u);
 }
 
 TEST_F(GuiTest, KeysSetBitsAndTheLastRelease) {

@@ -80,6 +80,12 @@ TEST(StylusPad, DirectionsAndTies) {
         {1, -20, -20, 1},
         {1, -20, 20, 2},
         {1, 20, 20, 0},
+        {1, 0, 20, 3},
+        {1, -3, -20, 1},
+        // Mode 0 has no directions at all.
+        {0, 30, 3, -1},
+        {0, 0, -20, -1},
+        {0, -20, 20, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(dragged(c.mode, c.dx, c.dy).computeDirection(), c.direction)
@@ -105,6 +111,12 @@ TEST(StylusPad, SnapsTheCurrentPointOntoTheDirection) {
     EXPECT_EQ(downLeft.direction, 6);
     EXPECT_EQ(downLeft.currentX, 80);
     EXPECT_EQ(downLeft.currentY, 120);
+
+    StylusPad downRight = dragged(2, 18, 20);
+    downRight.snap();
+    EXPECT_EQ(downRight.direction, 7);
+    EXPECT_EQ(downRight.currentX, 120);
+    EXPECT_EQ(downRight.currentY, 120);
 
     StylusPad none = dragged(0, 30, 3);
     none.snap();

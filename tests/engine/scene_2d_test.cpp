@@ -86,6 +86,36 @@ TEST(QuadRasterizerTest, MaskKeyAndBlendInBothDepths) {
     }
 }
 
+TEST(QuadRasterizerTest, OpacityModeOneKeysTheTextureItself) {
+    // A text strip: colour 0 everywhere but one grey shadow texel and one white text texel.
+    for (int bits : {16, 32}) {
+        auto target = createBitmapOfDepth(4, 4, bits);
+        Texture strip;
+        strip.createBlank(4, 4, 0x000000, false, bits);
+        strip.bitmap()->setPixel(1, 1, 0x323232);
+        strip.bitmap()->setPixel(2, 1, 0xFFFFFF);
+        Material2D material;
+        material.texture = &strip;
+        material.opacityMode = 1;
+        material.keyColor = 0;
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                target->setPixel(x, y, 0x00FF00); // the view below
+            }
+        }
+        QuadRasterizer raster;
+        raster.begin(*target, 0, 0, 4, 4);
+        QuadVertex quad[4] = {
+            {0, 0, 0, 0}, {4, 0, 1 << 16, 0}, {4, 4, 1 << 16, 1 << 16}, {0, 4, 0, 1 << 16}};
+        raster.drawQuad(quad, material);
+        const uint32_t green = bits == 16 ? 0x00FC00u : 0x00FF00u;
+        EXPECT_EQ(target->getPixel(0, 0), green) << bits;
+        EXPECT_EQ(target->getPixel(3, 3), green) << bits;
+        EXPECT_EQ(target->getPixel(1, 1), bits == 16 ? 0x303030u : 0x323232u) << bits;
+        EXPECT_EQ(target->getPixel(2, 1), bits == 16 ? 0xF8FCF8u : 0xFFFFFFu) << bits;
+    }
+}
+
 TEST(Group2DTest, NormalizeCentresAndScales) {
     Group2D group;
     auto mesh = std::make_unique<Mesh2D>();

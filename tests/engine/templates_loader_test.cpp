@@ -326,6 +326,22 @@ TEST_F(TemplateLoaderTest, BitmapFontsNeedPictureAndCells) {
     EXPECT_EQ(sprite(L"txt")->bitmapFontBright, nullptr);
 }
 
+TEST_F(TemplateLoaderTest, ABitmapFontWhosePictureCannotBeReadIsNone) {
+    write("broken.bmp", "not a picture");
+    capturedMessages([&] {
+        ASSERT_TRUE(load("broken=type:BitmapFont, bitmap:broken.bmp, columns:16, rows:6\n"
+                         "absent=type:BitmapFont, bitmap:absent.bmp, columns:16, rows:6\n"
+                         "gui=type:SceneSprite\n"
+                         "txt=type:Sprite, container:gui, BitmapFontNormal:broken, "
+                         "BitmapFontBright:absent, width:1, height:1\n"));
+    });
+    EXPECT_EQ(canvas().getBitmapFont(L"broken"), nullptr);
+    EXPECT_EQ(canvas().getBitmapFont(L"absent"), nullptr);
+    // Its sprite draws with the platform font instead.
+    EXPECT_EQ(sprite(L"txt")->bitmapFontNormal, nullptr);
+    EXPECT_EQ(sprite(L"txt")->bitmapFontBright, nullptr);
+}
+
 TEST_F(TemplateLoaderTest, Group2DRectangles) {
     writeBmp("wide.bmp", 64, 32, [](int, int) { return 0xFF0000u; });
     writeBmp("square.bmp", 32, 32, [](int, int) { return 0x00FF00u; });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <climits>
 
 namespace qn {
@@ -149,10 +150,26 @@ struct NumberCase {
 
 TEST(ParseDecimalTest, ReadsUpToTheFirstOtherCharacter) {
     const NumberCase cases[] = {
-        {L"12abc", 12, 12.0f}, {L"abc", 0, 0.0f},        {L"  -7", -7, -7.0f},
-        {L"+3", 3, 3.0f},      {L"", 0, 0.0f},           {L"1.5e2x", 1, 150.0f},
-        {L"-0.25", 0, -0.25f}, {L" \t42 43", 42, 42.0f}, {L"-", 0, 0.0f},
+        {L"12abc", 12, 12.0f},
+        {L"abc", 0, 0.0f},
+        {L"  -7", -7, -7.0f},
+        {L"+3", 3, 3.0f},
+        {L"", 0, 0.0f},
+        {L"1.5e2x", 1, 150.0f},
+        {L"-0.25", 0, -0.25f},
+        {L" \t42 43", 42, 42.0f},
+        {L"-", 0, 0.0f},
         {L".5", 0, 0.5f},
+        // Decimal only: no hexadecimal, infinity or not-a-number.
+        {L"0x10", 0, 0.0f},
+        {L"inf", 0, 0.0f},
+        {L"-INFINITY", 0, 0.0f},
+        {L"nan", 0, 0.0f},
+        {L"NaN(1)", 0, 0.0f},
+        {L"3.", 3, 3.0f},
+        {L"2e", 2, 2.0f},
+        {L"2e+x", 2, 2.0f},
+        {L"-.e1", 0, 0.0f},
     };
     for (const NumberCase& c : cases) {
         EXPECT_EQ(parseDecimalInt(c.text), c.integer) << c.text;
@@ -161,6 +178,8 @@ TEST(ParseDecimalTest, ReadsUpToTheFirstOtherCharacter) {
     EXPECT_EQ(parseDecimalInt(L"99999999999999999999"), INT_MAX);
     EXPECT_EQ(parseDecimalInt(L"-99999999999999999999"), INT_MIN);
     EXPECT_EQ(parseDecimalInt(L"-2147483648"), INT_MIN);
+    EXPECT_FLOAT_EQ(parseDecimalFloat(L"1e999"), FLT_MAX);
+    EXPECT_FLOAT_EQ(parseDecimalFloat(L"-1e999"), -FLT_MAX);
 }
 
 TEST(FormatWideTest, FormatsWideArgumentsAndLongOutput) {

@@ -137,15 +137,27 @@ TEST_F(PropertiesLoadTest, TypedGettersUseDefaults) {
 }
 
 TEST_F(PropertiesLoadTest, OverlongPhysicalLineIsReadInPieces) {
-    // 2047 characters come in one read; the rest is a line of its own.
-    Properties table =
-        loaded("a=" + std::string(2045, 'x') + "b=2\nc=" + std::string(3000, 'y') + "\n");
+    // 2047 characters come in one read; the tail is never an entry of its own.
+    Properties table = loaded("a=" + std::string(2045, 'x') + "b=2\nc=" + std::string(3000, 'y') +
+                              "\n# " + std::string(2100, '#') + "d=4\ne=5\n");
     EXPECT_EQ(table.getProperty(L"a"), std::wstring(2045, L'x'));
-    EXPECT_EQ(table.getProperty(L"b"), L"2");
+    EXPECT_EQ(table.getProperty(L"b"), std::nullopt);
     const std::optional<std::wstring> c = table.getProperty(L"c");
     ASSERT_TRUE(c);
     EXPECT_EQ(c->size(), 2045u);
-    EXPECT_EQ(table.size(), 3); // the tail of c has no "=" and is dropped
+    EXPECT_EQ(table.getProperty(L"d"), std::nullopt); // the tail of a comment neither
+    EXPECT_EQ(table.getProperty(L"e"), L"5");
+    EXPECT_EQ(table.keys(), (Keys{L"a", L"c", L"e"}));
+    EXPECT_TRUE(table.lostText());
+    table.clear();
+    EXPECT_FALSE(table.lostText());
+}
+
+TEST_F(PropertiesLoadTest, LinesWithinTheLimitsLoseNothing) {
+    Properties table = loaded("a=" + std::string(2044, 'x') + "\nlast=" + std::string(2042, 'z'));
+    EXPECT_EQ(table.getProperty(L"a"), std::wstring(2044, L'x'));
+    EXPECT_EQ(table.getProperty(L"last"), std::wstring(2042, L'z'));
+    EXPECT_FALSE(table.lostText());
 }
 
 TEST_F(PropertiesLoadTest, ContinuationStopsAtTheJoinedLimit) {
@@ -156,6 +168,13 @@ TEST_F(PropertiesLoadTest, ContinuationStopsAtTheJoinedLimit) {
     EXPECT_EQ(*a, std::wstring(2000, L'x') + std::wstring(44, L'y')); // 2046 with "a="
     EXPECT_EQ(table.getProperty(L"z"), L"1");
     EXPECT_EQ(table.size(), 2);
+    EXPECT_TRUE(table.lostText());
+    // The rest of a continuation line is no entry either.
+    Properties tail =
+        loaded("a=" + std::string(2000, 'x') + "\\\n" + std::string(50, 'y') + "t=1\\\nu=2\n");
+    EXPECT_EQ(tail.getProperty(L"t"), std::nullopt);
+    EXPECT_EQ(tail.getProperty(L"u"), L"2");
+    EXPECT_TRUE(tail.lostText());
 }
 
 TEST_F(PropertiesLoadTest, CarriageReturnsNeverReachTheParser) {

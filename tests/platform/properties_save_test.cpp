@@ -60,6 +60,16 @@ TEST_F(PropertiesSaveTest, LongValuesAreWrittenWhole) {
     EXPECT_EQ(read("l.properties"), "long=" + std::string(1500, 'v') + "\n");
 }
 
+TEST_F(PropertiesSaveTest, AFileWithALineTooLongToKeepIsNeverRewritten) {
+    const std::string content = "sprite=type:Sprite, text:" + std::string(2100, 't') + "\nb=1\n";
+    write("s.properties", content);
+    Properties table;
+    ASSERT_TRUE(table.load(folder(), L"s.properties"));
+    table.setProperty(L"b", L"2");
+    EXPECT_FALSE(table.save());
+    EXPECT_EQ(read("s.properties"), content);
+}
+
 TEST_F(PropertiesSaveTest, BoundTableIsWrittenFromScratch) {
     Properties table;
     ASSERT_TRUE(table.bind(folder(), L"new.properties"));

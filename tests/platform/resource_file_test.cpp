@@ -384,6 +384,32 @@ TEST_F(ResourceSaveTest, SavedFileReplacesTheOldOneAndLeavesNoTemporaryFile) {
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
 
+TEST_F(ResourceSaveTest, ASuccessfulSaveRemovesTheTemporariesOfInterruptedOnes) {
+    writeFile(scratch.host("res/GUI/score.properties"), "old");
+    // Left by saves that were killed, and one of another file.
+    for (const char* stale : {".score.properties.a1B2c3", ".score.properties.zzzzzz"}) {
+        writeFile(scratch.host(std::string("res/GUI/") + stale), "partial");
+    }
+    writeFile(scratch.host("res/GUI/.other.properties.a1B2c3"), "partial");
+    // A save of the same file still under way keeps its temporary.
+    std::FILE* running = openResource(scratch.system("res\\GUI\\score.properties"), "w");
+    ASSERT_NE(running, nullptr);
+    std::FILE* out = openResource(scratch.system("res\\GUI\\score.properties"), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs("new", out);
+    EXPECT_EQ(closeResource(out), 0);
+    std::vector<std::string> names = folderNames(scratch.host("res/GUI"));
+    EXPECT_EQ(names.size(), 3u);
+    EXPECT_NE(std::find(names.begin(), names.end(), ".other.properties.a1B2c3"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), ".score.properties.a1B2c3"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), ".score.properties.zzzzzz"), names.end());
+    std::fputs("newer", running);
+    EXPECT_EQ(closeResource(running), 0);
+    EXPECT_EQ(readFile(scratch.host("res/GUI/score.properties")), "newer");
+    EXPECT_EQ(folderNames(scratch.host("res/GUI")),
+              (std::vector<std::string>{".other.properties.a1B2c3", "score.properties"}));
+}
+
 TEST_F(ResourceSaveTest, SavingANewFileCreatesIt) {
     std::FILE* out = openResource(scratch.system("res\\GUI\\new.properties"), "wb");
     ASSERT_NE(out, nullptr);

@@ -20,6 +20,7 @@
 #include "race/canvas/progress_display.h"
 #include "race/canvas/race_host.h"
 #include "race/hud/console_line.h"
+#include "race/hud/river_map.h"
 #include "race/kayak/racer.h"
 #include "render3d/model/material3d.h"
 #include "tests/platform/resource_test_support.h"
@@ -172,6 +173,109 @@ TEST_F(RaceCanvasTest, UprightUnlessTheGroupPicksAQuarterTurn) {
     EXPECT_EQ(race_->getOrientation(), 1);
 }
 
+TEST_F(RaceCanvasTest, EveryOrientationShowsTheWholeHud) {
+    for (int orientation : {0, 1, 2}) {
+        race_.reset();
+        page_.reset();
+        ASSERT_EQ(startRace(0, 0, 0, orientation), RaceSetUpResult::Ready);
+        GameCanvas& r = *race_;
+        const Bitmap* back = r.backBufferBitmap();
+        ASSERT_NE(back, nullptr);
+        // Turned a quarter, the picture is 320 x 240 and the HUD is laid out on it.
+        EXPECT_EQ(back->width, orientation == 0 ? 240 : 320) << orientation;
+        EXPECT_EQ(r.width, back->width) << orientation;
+        EXPECT_EQ(r.height, back->height) << orientation;
+        ASSERT_TRUE(r.btnExitRacing && r.btnCamera && r.hud.console() && r.riverMap);
+        EXPECT_EQ(r.btnExitRacing->x + r.btnExitRacing->width, back->width) << orientation;
+        EXPECT_EQ(r.btnCamera->y + r.btnCamera->height, back->height) << orientation;
+        const Point map = r.riverMap->centre();
+        EXPECT_TRUE(map.x > back->width - 50 && map.x < back->width) << orientation;
+        EXPECT_TRUE(map.y > back->height - 50 && map.y < back->height) << orientation;
+        EXPECT_TRUE(r.hud.console()->visible);
+    }
+}
+
+TEST_F(RaceCanvasTest, ConsoleLineIsTextOverTheViewWithItsShadow) {
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    GameCanvas& r = *race_;
+    ASSERT_TRUE(r.hud.console() && r.btnExitRacing);
+    // A green view under the HUD, then the console's text drawn over it.
+    r.mainScene->visible = false;
+    r.drawConsole();
+    Bitmap& back = *r.backBufferBitmap();
+    drawRect(back, 0x00FF00, 0, 0, back.width, back.height, true);
+    r.draw(true);
+    int view = 0, text = 0, shadow = 0, black = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < r.btnExitRacing->x; ++x) {
+            const uint32_t p = back.getPixel(x, y);
+            const uint32_t red = p >> 16, green = (p >> 8) & 0xFF, blue = p & 0xFF;
+            view += p == 0x00FC00u;
+            text += red > 0xC0 && green > 0xC0 && blue > 0xC0;
+            shadow += red == green && green == blue && red >= 0x20 && red <= 0x60;
+            black += p == 0u;
+        }
+    }
+    // Colour 0 of the strip lets the view through: only the letters and their shadow cover it.
+    EXPECT_EQ(black, 0);
+    EXPECT_GT(text, 20);
+    EXPECT_GT(shadow, 20);
+    EXPECT_GT(view, 16 * r.btnExitRacing->x / 2);
+}
+
+// The screen column just right of the console's last drawn column.
+int consoleTextEnd(GameCanvas& r) {
+    const Bitmap& strip = *r.hud.consoleBitmap();
+    int last = -1;
+    for (int y = 0; y < strip.height; ++y) {
+        for (int x = 0; x < strip.width; ++x) {
+            if (strip.getPixel(x, y) != 0) {
+                last = std::max(last, x);
+            }
+        }
+    }
+    const float stripLeft = static_cast<float>(r.width) * 0.02f;
+    return static_cast<int>(stripLeft + static_cast<float>(last + 1) * 0.96f *
+                                            static_cast<float>(r.width) / strip.width);
+}
+
+TEST_F(RaceCanvasTest, ConsoleTextStaysClearOfTheExitButton) {
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    GameCanvas& r = *race_;
+    ASSERT_TRUE(r.hud.consoleBitmap() && r.btnExitRacing);
+    struct Case {
+        bool photo;
+        int points;
+        int score;
+    } cases[] = {{true, 100, 0}, {true, 250, 0}, {false, 0, 1000}, {false, 0, 0}};
+    for (const Case& c : cases) {
+        r.photoMode = c.photo;
+        r.photoPoints = c.points;
+        r.quality = 1.0f;
+        r.picturesTaken = 11;
+        host_.score = c.score;
+        host_.seconds = 779.0f;
+        r.drawConsole();
+        EXPECT_LE(consoleTextEnd(r), r.btnExitRacing->x) << c.points << " " << c.score;
+        EXPECT_GT(consoleTextEnd(r), r.btnExitRacing->x / 2) << c.points << " " << c.score;
+    }
+    EXPECT_EQ(r.hud.font().height, 12); // the race's own face is left as it was
+}
+
+TEST_F(RaceCanvasTest, MusicOnPlaysTheRaceMusicInsteadOfTheRiver) {
+    for (bool music : {true, false}) {
+        race_.reset();
+        page_.reset();
+        host_.music = music;
+        ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+        ASSERT_NE(race_->getSound(L"raceMusic"), nullptr);
+        ASSERT_NE(race_->getSound(L"track.envSound"), nullptr);
+        EXPECT_EQ(race_->envSound.sound(),
+                  race_->getSound(music ? L"raceMusic" : L"track.envSound"))
+            << music;
+    }
+}
+
 TEST_F(RaceCanvasTest, UpKeyPaddlesAndTheClockRuns) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     const int start = race_->racer->section;
@@ -256,6 +360,26 @@ TEST_F(RaceCanvasTest, ExitButtonWhileAPictureShowsOnlyClosesIt) {
     EXPECT_FALSE(r.btnExitRacing->visible);
     frames(17); // the next rate call shows the button again
     EXPECT_TRUE(r.btnExitRacing->visible);
+    r.buttonReleased(L"btnExitRacing");
+    EXPECT_EQ(host_.ends, (std::vector<int>{RACE_END_ABORTED}));
+}
+
+TEST_F(RaceCanvasTest, ExitButtonAsksBeforeLeavingTheRace) {
+    // The player answers No, then Yes.
+    writeText("answers.script", "answer No\nanswer Yes\n");
+    HostOptions options = testHostOptions();
+    options.scriptFile = (root_ / "answers.script").wstring();
+    startHost(options);
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    GameCanvas& r = *race_;
+    ::testing::internal::CaptureStderr();
+    r.buttonReleased(L"btnExitRacing");
+    const std::string asked = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(asked.find("Leave the race?"), std::string::npos) << asked;
+    EXPECT_TRUE(host_.ends.empty());
+    EXPECT_TRUE(r.running);
+    frames(2);
+    EXPECT_TRUE(host_.ends.empty());
     r.buttonReleased(L"btnExitRacing");
     EXPECT_EQ(host_.ends, (std::vector<int>{RACE_END_ABORTED}));
 }

@@ -67,7 +67,10 @@ TEST(PhotoRules, ZoomTowardsThirtyEightPixelsNeverBelowTen) {
 TEST(PhotoRules, SightingTextArticle) {
     EXPECT_EQ(sightingText(L"owl"), L"An owl out there!");
     EXPECT_EQ(sightingText(L"deer"), L"A deer out there!");
-    EXPECT_EQ(sightingText(L"Eagle"), L"A Eagle out there!"); // lower-case vowels only
+    EXPECT_EQ(sightingText(L"Eagle"), L"An Eagle out there!");
+    EXPECT_EQ(sightingText(L"Owl"), L"An Owl out there!");
+    EXPECT_EQ(sightingText(L"Ibex"), L"An Ibex out there!");
+    EXPECT_EQ(sightingText(L"Deer"), L"A Deer out there!");
     EXPECT_EQ(sightingText(L""), L"A  out there!");
 }
 

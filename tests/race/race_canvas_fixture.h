@@ -25,6 +25,7 @@ public:
     void setRaceScore(int s) override { score = s; }
     bool exerciseRun() const override { return exercise; }
     int raceMode() const override { return 0; }
+    bool playsMusic() const override { return music; }
     void raceEnd(const std::wstring& name, int kind) override {
         ends.push_back(kind);
         endName = name;
@@ -35,6 +36,7 @@ public:
     float seconds = 0.0f;
     int score = 0;
     bool exercise = false;
+    bool music = false;
     std::vector<int> ends;
     std::wstring endName;
 };
@@ -65,7 +67,7 @@ protected:
                        writers::encodeJpeg(picture(64, 64, 0x404040), 90));
         }
         const std::vector<int16_t> samples(800, 0);
-        for (const char* sound : {"click", "bonus", "camera", "filmwind", "bell"}) {
+        for (const char* sound : {"click", "bonus", "camera", "filmwind", "bell", "race_music"}) {
             writeBytes(std::string("GUI/") + sound + ".wav", writers::encodeWav(samples, 1, 8000));
         }
         writeText("GUI/QNCanvas.properties",
@@ -89,7 +91,8 @@ protected:
                   "bonus=type:WaveSound, src:bonus.wav\n"
                   "camera=type:WaveSound, src:camera.wav\n"
                   "filmwind=type:WaveSound, src:filmwind.wav\n"
-                  "bell=type:WaveSound, src:bell.wav\n");
+                  "bell=type:WaveSound, src:bell.wav\n"
+                  "raceMusic=type:WaveSound, src:race_music.wav\n");
         std::string settings = "windowSize=selected:" + std::to_string(windowSize) + "\n";
         if (orientation >= 0) {
             settings += "orientation=selected:" + std::to_string(orientation) + "\n";

@@ -102,6 +102,18 @@ TEST(GuiContent, RaceAndMenuEffectsAreShortAndAudible) {
     }
 }
 
+// The music loops: the menu's, the race's and the scoreboard's, each several bars long.
+TEST(GuiContent, MusicLoopsShareTheEffectsFormat) {
+    for (const char* file : {"intro_music.wav", "race_music.wav", "scoreboard.wav"}) {
+        WaveSound sound;
+        ASSERT_TRUE(sound.loadWave(widen(builtGuiFolder() + "/" + file))) << file;
+        EXPECT_EQ(sound.format().channels, 1) << file;
+        EXPECT_EQ(sound.format().samplesPerSecond, 22050u) << file;
+        EXPECT_EQ(sound.format().bitsPerSample, 16) << file;
+        EXPECT_GT(sound.dataSize() / 44100.0, 8.0) << file;
+    }
+}
+
 // Font pictures are grids of 16 x 6 cells; the space cell is all key colour.
 TEST(GuiContent, FontPicturesAreKeyedCharacterGrids) {
     for (const char* file : {"fnt_title.bmp", "fnt_title_hi.bmp", "fnt_label.bmp"}) {

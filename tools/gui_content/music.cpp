@@ -1,4 +1,4 @@
-// The menu music loop and the scoreboard loop: plucked arpeggios, a pad, bass and light
+// The menu, race and scoreboard music loops: plucked arpeggios, a pad, bass and light
 // percussion, written so the end joins the start without a seam.
 #include "tools/gui_content/art.h"
 #include "tools/gui_content/synth.h"
@@ -109,11 +109,34 @@ Song scoreSong() {
     return s;
 }
 
+Song raceSong() {
+    // Driving and minor for the river: Am - F - C - G, then Am - F - G - E, at a paddling pace.
+    const Chord Am{33, {57, 60, 64, 69}}, F{41, {57, 60, 65, 69}}, C{36, {60, 64, 67, 72}},
+        G{43, {59, 62, 67, 71}}, E{40, {56, 59, 64, 68}};
+    Song s;
+    s.bpm = 132;
+    s.bars = {Am, F, C, G, Am, F, G, E};
+    s.melody = {
+        76, 0, 72, 76, 81, 0, 79, 76, // Am
+        77, 0, 76, 0,  72, 0, 69, 0,  // F
+        72, 0, 76, 79, 84, 0, 79, 0,  // C
+        79, 0, 77, 76, 74, 0, 71, 0,  // G
+        76, 0, 72, 76, 81, 0, 84, 83, // Am
+        81, 0, 77, 0,  72, 0, 77, 0,  // F
+        79, 0, 74, 0,  71, 0, 74, 0,  // G
+        76, 0, 0,  71, 68, 0, 0,  0,  // E, turning back to A minor
+    };
+    s.melodyGain = 0.3;
+    s.padCutoff = 0.2;
+    return s;
+}
+
 } // namespace
 
 void addMusic(ContentSet& out) {
     out.addWav("GUI/intro_music.wav", finish(render(menuSong(), 7), 0.7));
     out.addWav("GUI/scoreboard.wav", finish(render(scoreSong(), 9), 0.7));
+    out.addWav("GUI/race_music.wav", finish(render(raceSong(), 11), 0.7));
 }
 
 } // namespace qn::gui
