@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, runs every test, fuzzes the
+# Installs what is missing, builds with warnings as errors, runs every test (the real-window
+# ones in SDL windows on an X server of their own, Xvfb), fuzzes the
 # decoders briefly, then builds the unit tests once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs them.
 set -euo pipefail
@@ -7,7 +8,7 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
 
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQN_WERROR=ON
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQN_WERROR=ON -DQN_XVFB_TESTS=ON
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 

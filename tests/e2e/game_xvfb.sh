@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game in a real SDL window on an X server (Xvfb): xdotool clicks and types from the cover
-# through the hub to the main menu and into the name field; X screenshots of the window are
-# checked like the headless captures.
+# through the hub to the main menu and into the name field, then goes on through the playing
+# menu into a race on the real clock and leaves it by its exit button, back on the main menu;
+# X screenshots of the window are checked like the headless captures.
 # Usage: game_xvfb.sh QUARNET CHECKER RESOURCES OUT
 set -euo pipefail
 exe=$1 check=$2 resources=$3 out=$4
@@ -40,4 +41,9 @@ sleep 1
 shot sdl_typing
 click 215 238       # OK
 shot sdl_named
-"$check" "$out/captures" "$out/data/resources" "$out/cache" sdl
+click 190 300 2     # the playing menu
+click 190 292 6     # GO: the race loads and starts
+shot sdl_race
+click 228 12 4      # the race's exit button: back on the main menu
+shot sdl_back
+"$check" "$out/captures" "$out/data/resources" "$out/cache" sdl sdlrace
