@@ -234,9 +234,27 @@ TEST_P(SceneReference, FacingOrientationAndNonSquareTexture) {
     Material3D* twoSided = s.material(g, 1, 0xFFFFFF, tall.map.get());
     twoSided->twoSided = true;
     twoSided->offsetV = UV_ONE / 4;
-    Object3D* t = s.quad(g, twoSided, at(-2.6f, -1.9f, 0), at(-0.4f, -1.6f, 0), at(-1.2f, -0.2f, 0),
-                         at(-2.4f, -0.4f, 0), 2.0f, 1.5f);
+    // Its mesh is turned about its own corner: the model to camera rotation is not the identity.
+    Object3D* t = s.quad(g, twoSided, at(0, 0, 0), at(2.2f, 0.3f, 0), at(1.4f, 1.7f, 0),
+                         at(0.2f, 1.5f, 0), 2.0f, 1.5f);
     t->faces.pop_back();
+    t->matrix = Matrix3D::rotationY(0.5f) * Matrix3D::rotationZ(-0.2f) * Matrix3D::rotationX(0.3f);
+    t->matrix.setTranslation(Vector3D{-2.6f, -1.9f, 0.2f});
+    // Two transparent faces over each other, drawn farthest first by the sum of their vertex
+    // depths: the tilted one (depths about 5, 20, 5) sums less than the flat one (3 x 12).
+    Group3D* glass = s.group();
+    Material3D* red = s.material(glass, 4, 0xFF2000, nullptr);
+    red->transparency = 120;
+    red->twoSided = true;
+    Object3D* tilted = s.quad(glass, red, at(0.3f, -0.2f, -5), at(1.2f, -1.6f, 10),
+                              at(2.6f, -0.6f, -5), at(0, 0, 0));
+    tilted->faces.pop_back();
+    Material3D* blue = s.material(glass, 4, 0x2040FF, nullptr);
+    blue->transparency = 120;
+    blue->twoSided = true;
+    Object3D* flat = s.quad(glass, blue, at(0.8f, -0.3f, 2), at(2.5f, -0.4f, 2), at(1.7f, -1.9f, 2),
+                            at(0, 0, 0));
+    flat->faces.pop_back();
     Material3D* solid = s.material(g, 1, 0xE0A020, nullptr);
     Object3D* u = s.quad(g, solid, at(0.4f, 1.8f, 0), at(1.6f, 0.3f, 0), at(2.4f, 1.9f, 0),
                          at(0.2f, 0.2f, 0));
@@ -318,6 +336,9 @@ TEST_P(SceneReference, FogByDepthWithKeyedAndUnfoggedMeshes) {
     clear->twoSided = true;
     Object3D* post = s.quad(g, clear, at(6, 6, 40), at(10, 6, 40), at(10, -1, 40), at(6, -1, 40));
     post->environmentEnabled = false;
+    // A camera turned a little to the right and down: the view rotation is not the identity.
+    s.frame.camera.view = Matrix3D::lookAt(Vector3D{-0.5f, 0.6f, -10}, Vector3D{0.6f, 0, 0},
+                                           Vector3D{0.1f, 1, 0}, true);
     Fog3D fog;
     fog.front = 14;
     fog.back = 42;
@@ -356,8 +377,62 @@ TEST_P(SceneReference, NearPlaneAndEveryScreenEdge) {
     Object3D* c = s.quad(g, corner, at(1.8f, -0.6f, -2), at(9.0f, -0.9f, -2), at(2.5f, -7.0f, -2),
                          at(0, 0, 0));
     c->faces.pop_back();
+    // Textured, with two corners above the top edge: its lower part starts above the view.
+    Object3D* hanging = s.quad(g, wall, at(-0.6f, 6.0f, 1), at(1.4f, 4.0f, 1), at(0.4f, 0.6f, 1),
+                               at(0, 0, 0), 2.0f, 2.0f);
+    hanging->faces.pop_back();
     s.paint({}, 0, nullptr);
     expectReference(s, "clipping");
+    // The depth read back at the view's first and last columns is the depth buffer's.
+    for (int x : {0, VIEW_W - 1}) {
+        int drawn = 0;
+        for (int y = 0; y < VIEW_H; ++y) {
+            const std::uint32_t entry =
+                s.painter.depthBuffer().data()[static_cast<std::size_t>(y * VIEW_W + x)];
+            drawn += entry != 0xFFFFFFFFu ? 1 : 0;
+            EXPECT_EQ(s.painter.depthAt(x, y, VIEW_W), static_cast<int>(entry >> 16))
+                << x << ", " << y;
+        }
+        EXPECT_GT(drawn, 0) << "the walls and the floor reach column " << x;
+    }
+    EXPECT_EQ(s.painter.depthAt(-1, 40, VIEW_W), -1);
+    EXPECT_EQ(s.painter.depthAt(VIEW_W, 40, VIEW_W), -1);
+}
+
+// A face naming a vertex its mesh does not have is left out; its neighbours are drawn.
+TEST(SceneFaces, FacesNamingMissingVerticesAreNotDrawn) {
+    for (int corner = 0; corner < 3; ++corner) {
+        SCOPED_TRACE(corner);
+        ReferenceScene s(32);
+        Group3D* g = s.group();
+        Material3D* m = s.material(g, 1, 0xFFFFFF, nullptr);
+        m->twoSided = true;
+        Object3D* q = s.quad(g, m, at(-1, 1, 0), at(1, 1, 0), at(1, -1, 0), at(-1, -1, 0));
+        std::int32_t* index[3] = {&q->faces[0].a, &q->faces[0].b, &q->faces[0].c};
+        *index[corner] = static_cast<std::int32_t>(q->vertices.size()); // one past the last
+        s.paint({}, 0, nullptr);
+        EXPECT_EQ(s.painter.statistics().opaqueFaces, 1);
+    }
+}
+
+// A camera without a viewport draws nothing.
+TEST(SceneFaces, CameraWithoutAViewportDrawsNothing) {
+    struct Size {
+        int w, h;
+    } sizes[] = {{VIEW_W, 0}, {0, VIEW_H}, {0, 0}, {VIEW_W, -1}};
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.w << " x " << size.h);
+        ReferenceScene s(16);
+        s.frame.camera.width = size.w;
+        s.frame.camera.height = size.h;
+        Group3D* g = s.group();
+        Material3D* m = s.material(g, 1, 0xFFFFFF, nullptr);
+        m->twoSided = true;
+        s.quad(g, m, at(-1, 1, 0), at(1, 1, 0), at(1, -1, 0), at(-1, -1, 0));
+        s.paint({}, 0, nullptr);
+        EXPECT_EQ(s.painter.statistics().pixels, 0u);
+        EXPECT_EQ(s.painter.statistics().nodes, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, SceneReference, testing::Values(16, 32),
