@@ -26,7 +26,8 @@ if(SCALE EQUAL 2)
 endif()
 
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env XDG_CACHE_HOME=${OUT}/cache SDL_AUDIODRIVER=dummy
+  COMMAND ${CMAKE_COMMAND} -E env XDG_CACHE_HOME=${OUT}/cache XDG_CONFIG_HOME=${OUT}/config
+    SDL_AUDIODRIVER=dummy
     ${EXE} --headless --data-dir ${data} --script ${script} --capture-dir ${OUT}/captures ${ARGS}
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output

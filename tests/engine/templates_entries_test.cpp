@@ -2,11 +2,14 @@
 // by what they do: the fonts a sprite draws its text with, the mask's own size, a paint message
 // drawing the page, and a destroyed canvas letting its stylus pad go
 #include "engine/font/bitmap_font.h"
+#include "engine/scene/group2d.h"
 #include "engine/scene/sprite.h"
 #include "engine/texture/texture.h"
 #include "engine_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace qn::test {
 namespace {
@@ -58,9 +61,10 @@ TEST_F(TemplateEntries, SpriteTextUsesTheNamedBitmapFonts) {
 // A sprite's mask keeps the picture's own size (no power-of-two resizing), as its texture does.
 TEST_F(TemplateEntries, SpritePicturesKeepTheirOwnSizes) {
     writeBmp("pic.bmp", 5, 3, [](int, int) { return 0xFFFFFFu; });
+    writeBmp("lit.bmp", 5, 3, [](int, int) { return 0xFFFF00u; });
     writeBmp("mask.bmp", 5, 3, [](int, int) { return 0x808080u; });
     ASSERT_TRUE(load("s=type:SceneSprite\n"
-                     "a=type:Sprite, container:s, texture:pic.bmp, bright:pic.bmp, "
+                     "a=type:Sprite, container:s, texture:pic.bmp, bright:lit.bmp, "
                      "mask:mask.bmp\n"));
     Sprite* a = sprite(L"a");
     ASSERT_NE(a, nullptr);
@@ -72,6 +76,64 @@ TEST_F(TemplateEntries, SpritePicturesKeepTheirOwnSizes) {
     }
     EXPECT_EQ(a->width, 5);
     EXPECT_EQ(a->height, 3);
+}
+
+// "number:1" makes one node named with its index, as every numbered entry's first copy is.
+TEST_F(TemplateEntries, NumberedEntriesNameTheirCopiesFromZero) {
+    struct Case {
+        const char* number;
+        std::vector<const wchar_t*> present, absent;
+    } cases[] = {{"", {L"a"}, {L"a0"}},
+                 {", number:1", {L"a0"}, {L"a", L"a1"}},
+                 {", number:3", {L"a0", L"a1", L"a2"}, {L"a", L"a3"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        ASSERT_TRUE(load(std::string("s=type:SceneSprite\na=type:Sprite, container:s, width:4, "
+                                     "height:4") +
+                         c.number + "\n"));
+        for (const wchar_t* name : c.present)
+            EXPECT_NE(sprite(name), nullptr);
+        for (const wchar_t* name : c.absent)
+            EXPECT_EQ(sprite(name), nullptr);
+    }
+}
+
+// A bitmap font entry needs its picture, its columns and its rows.
+TEST_F(TemplateEntries, BitmapFontEntriesNeedColumnsAndRows) {
+    writeBmp("cells.bmp", 32, 24, [](int, int) { return 0xFFFFFFu; });
+    struct Case {
+        const char* entry;
+        bool made;
+    } cases[] = {{"bitmap:cells.bmp, columns:16, rows:6", true},
+                 {"bitmap:cells.bmp, columns:16", false},
+                 {"bitmap:cells.bmp, rows:6", false},
+                 {"columns:16, rows:6", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        ASSERT_TRUE(load(std::string("f=type:BitmapFont, ") + c.entry + "\n"));
+        EXPECT_EQ(canvas().getBitmapFont(L"f") != nullptr, c.made);
+    }
+}
+
+// A quad's picture that is not a power of two is padded, not scaled: its pixels stay exact in
+// the top-left corner of the next power of two.
+TEST_F(TemplateEntries, QuadPicturesArePaddedToAPowerOfTwo) {
+    writeBmp("odd.bmp", 6, 3, [](int x, int y) { return 0x200000u * (x + 1) + 0x40u * (y + 1); });
+    ASSERT_TRUE(load("flat=type:Scene2D\n"
+                     "q=type:Group2D, container:flat, texture:odd.bmp\n"));
+    auto* quad = static_cast<Group2D*>(canvas().findNode(L"q"));
+    ASSERT_NE(quad, nullptr);
+    Texture* t = quad->materials()[0]->texture;
+    ASSERT_NE(t, nullptr);
+    const Bitmap& b = *t->bitmap();
+    EXPECT_EQ(b.width, 8);
+    EXPECT_EQ(b.height, 4);
+    auto exact = createBitmapOfDepth(1, 1, b.bitsPerPixel);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 6; ++x) {
+            exact->setPixel(0, 0, 0x200000u * (x + 1) + 0x40u * (y + 1));
+            EXPECT_EQ(b.getPixel(x, y), exact->getPixel(0, 0)) << x << ", " << y;
+        }
 }
 
 // A paint message from the window system draws the page again, as a forced draw does.

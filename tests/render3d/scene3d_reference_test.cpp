@@ -243,6 +243,7 @@ TEST_P(SceneReference, FacingOrientationAndNonSquareTexture) {
     // Two transparent faces over each other, drawn farthest first by the sum of their vertex
     // depths: the tilted one (depths about 5, 20, 5) sums less than the flat one (3 x 12).
     Group3D* glass = s.group();
+    glass->nearClip = glass->farClip = 0.0f; // 0: the scene's distances
     Material3D* red = s.material(glass, 4, 0xFF2000, nullptr);
     red->transparency = 120;
     red->twoSided = true;
@@ -289,7 +290,7 @@ TEST_P(SceneReference, EveryShadingLevelUnderTwoLights) {
     Material3D* veil = s.material(g, 4, 0xFFFFFF, wide.map.get());
     veil->transparency = 150;
     s.dome(g, veil, xs[0], -0.7f, r);
-    Material3D* rich = s.material(g, 5, 0xD0D0FF, wide.map.get());
+    Material3D* rich = s.material(g, 9, 0xD0D0FF, wide.map.get()); // above 5 counts as 5
     rich->textureStrength = 100;
     rich->secondColor = 0x301000;
     rich->reflectionMap = reflection.map.get();
@@ -303,6 +304,7 @@ TEST_P(SceneReference, EveryShadingLevelUnderTwoLights) {
     flat5->flat = true;
     flat5->secondColor = 0x200040;
     flat5->shininessStrength = 200;
+    flat5->transparency = 70;
     s.dome(g, flat5, xs[3], -0.7f, r);
 
     s.paint(twoLights(), 0x182030, nullptr);
@@ -319,8 +321,8 @@ TEST_P(SceneReference, FogByDepthWithKeyedAndUnfoggedMeshes) {
     keyed.set(1, 1, 0xFF00FF, bpp());
     keyed.set(2, 2, 0xFF00FF, bpp());
     Group3D* g = s.group();
+    // One-sided and seen from above: the back-face test reads the normal's y.
     Material3D* floor = s.material(g, 2, 0xFFFFFF, checker.map.get());
-    floor->twoSided = true;
     // In pieces of 4 units: depth is interpolated along the screen, so long faces would fog
     // by the wrong depth.
     for (float z = -6; z < 70; z += 4)
@@ -397,6 +399,33 @@ TEST_P(SceneReference, NearPlaneAndEveryScreenEdge) {
     }
     EXPECT_EQ(s.painter.depthAt(-1, 40, VIEW_W), -1);
     EXPECT_EQ(s.painter.depthAt(VIEW_W, 40, VIEW_W), -1);
+}
+
+// The next frame after a move is the frame a new painter draws of the moved scene, and counts
+// only its own pixels.
+TEST(SceneFrames, ASecondFrameForgetsTheFirst) {
+    auto build = [](ReferenceScene& s, Texture& tex) {
+        Group3D* g = s.group();
+        Material3D* m = s.material(g, 2, 0xFFFFFF, tex.map.get());
+        s.dome(g, m, 0, 0, 1.2f);
+        return g;
+    };
+    Texture tex(8, 4, 32);
+    ReferenceScene moved(32);
+    Group3D* g = build(moved, tex);
+    moved.paint(twoLights(), 0x101010, nullptr);
+    g->matrix = Matrix3D::rotationY(0.4f);
+    g->matrix.setTranslation(Vector3D{0.7f, -0.3f, 1.5f});
+    moved.pixels.assign(moved.pixels.size(), 0);
+    moved.painter.paint(0.04f, moved.frame);
+    ReferenceScene fresh(32);
+    Group3D* h = build(fresh, tex);
+    h->matrix = g->matrix;
+    fresh.pixels.assign(fresh.pixels.size(), 0);
+    fresh.paint(twoLights(), 0x101010, nullptr);
+    EXPECT_EQ(moved.pixels, fresh.pixels);
+    EXPECT_EQ(moved.painter.statistics().pixels, fresh.painter.statistics().pixels);
+    EXPECT_GT(fresh.painter.statistics().pixels, 0u);
 }
 
 // A face naming a vertex its mesh does not have is left out; its neighbours are drawn.

@@ -89,5 +89,14 @@ TEST(TriangleRasterizerLimits, EachEdgeBitDrawsItsOwnEdge) {
     }
 }
 
+// A line whose ends are one pixel draws that pixel.
+TEST(TriangleRasterizerLimits, ALineOfNoLengthDrawsItsPixel) {
+    RasterFixture r(8, 8, 32);
+    const int a = r.vertex(3, 5), b = r.vertex(3, 5);
+    r.rasterizer.drawLine(r.mesh.vertices[a], r.mesh.vertices[b], 0x00FF00, 0);
+    EXPECT_EQ(r.pixel(3, 5), 0x00FF00u);
+    EXPECT_EQ(r.countNot(0), 1);
+}
+
 } // namespace
 } // namespace qn

@@ -1,4 +1,5 @@
-// tests/engine/font_text_cut_test.cpp - a bitmap font draws at most 256 characters of a text
+// tests/engine/font_bitmap_font_limits_test.cpp - a bitmap font's limits: at most 256 characters
+// of a text, characters beyond one byte, one-row pictures and one-pixel lines
 #include "engine/font/bitmap_font.h"
 #include "platform/image/bitmap.h"
 
@@ -60,6 +61,35 @@ TEST_F(FontTextCut, ARectangleShowsTheFirst256CharactersOverItsLines) {
         ASSERT_EQ(cellAt(*target, (i % 10) * CELL, (i / 10) * CELL),
                   i < 256 ? textChar(i) - 32 : -1)
             << i;
+}
+
+// Characters up to 255 are drawn as their byte (255 is a negative signed byte: cell 0); beyond
+// one byte a character becomes '?'.
+TEST_F(FontTextCut, CharactersBeyondOneByteBecomeQuestionMarks) {
+    auto target = createBitmapOfDepth(4 * CELL, CELL, 16);
+    drawRect(*target, BACKGROUND, -1, -1, -1, -1, true);
+    font.drawLine(*target, 0, 0, L"\u00FE\u00FF\u0100Z", CELL);
+    EXPECT_EQ(cellAt(*target, 0, 0), 0);
+    EXPECT_EQ(cellAt(*target, CELL, 0), 0);
+    EXPECT_EQ(cellAt(*target, 2 * CELL, 0), '?' - 32);
+    EXPECT_EQ(cellAt(*target, 3 * CELL, 0), 'Z' - 32);
+}
+
+// A picture of one row of cells: every cell is the picture's full height.
+TEST(FontCells, OneRowPictureHasCellsOfItsFullHeight) {
+    BitmapFont oneRow(createBitmapOfDepth(16 * 3, 5, 16), 16, 1, 1, 32, 0);
+    EXPECT_EQ(oneRow.cellWidth(), 3);
+    EXPECT_EQ(oneRow.cellHeight(), 5);
+    EXPECT_EQ(oneRow.cellCount(), 16);
+}
+
+// Lines one pixel high are still drawn (a rectangle one character wide: a character a line).
+TEST_F(FontTextCut, LinesOnePixelHighAreDrawn) {
+    auto target = createBitmapOfDepth(8, 8, 16);
+    drawRect(*target, BACKGROUND, -1, -1, -1, -1, true);
+    font.drawInRect(*target, 0, 0, 1, 8, L"AB", 1, 0);
+    EXPECT_EQ(cellAt(*target, 0, 0), 'A' - 32);
+    EXPECT_EQ(cellAt(*target, 0, 1), 'B' - 32);
 }
 
 } // namespace
