@@ -4,6 +4,9 @@
 # that changed are listed.
 # EXE, RESOURCES, SCRIPT, OUT, ARGS, CAPTURES, EXPECTED, SCALE (1 or 2) and RENEW come from the
 # caller. The script is written for a 240 x 320 screen; with SCALE 2 its taps are doubled.
+# ARGS and CAPTURES may come joined with "|".
+string(REPLACE "|" ";" ARGS "${ARGS}")
+string(REPLACE "|" ";" CAPTURES "${CAPTURES}")
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT}/data ${OUT}/cache)
 file(COPY ${RESOURCES} DESTINATION ${OUT}/data)

@@ -15,12 +15,17 @@ foreach(scale 1 2)
   math(EXPR h "320 * ${scale}")
   set(size ${w}x${h})
   foreach(run pages race scoreboard)
+    # Lists are passed joined with "|": a custom target's commands would split them at ";".
+    set(game_args --screen ${size} --depth 16 --fixed-step 40 --seed 1
+      ${qn_reference_${run}_args})
+    string(REPLACE ";" "|" game_args "${game_args}")
+    string(REPLACE ";" "|" captures "${qn_reference_${run}_captures}")
     set(args
       -DEXE=$<TARGET_FILE:quarnet>
       -DRESOURCES=${QN_RESOURCES_DIR}
       -DSCRIPT=${QN_E2E_DIR}/scripts/reference_${run}.script
-      "-DARGS=--screen;${size};--depth;16;--fixed-step;40;--seed;1;${qn_reference_${run}_args}"
-      "-DCAPTURES=${qn_reference_${run}_captures}"
+      "-DARGS=${game_args}"
+      "-DCAPTURES=${captures}"
       -DEXPECTED=${QN_E2E_DIR}/expected/${size}
       -DSCALE=${scale})
     add_test(NAME e2e_reference_${run}_${size}
@@ -40,4 +45,5 @@ add_custom_target(qn_renew_references
   COMMAND git -C ${CMAKE_SOURCE_DIR} status --short -- tests/render3d/expected tests/e2e/expected
   DEPENDS quarnet qn_tests_render3d
   USES_TERMINAL
+  VERBATIM
   COMMENT "Renewing the reference pictures; the changed ones are listed")

@@ -136,7 +136,7 @@ TEST_F(SdlEvents, KeysBecomeThePlatformKeyCodes) {
         SDL_Keycode sym;
         int code; // 0: no event at all
     } cases[] = {
-        {SDLK_a, 'A'},
+        {SDLK_a, VK_LEFT}, // the default keys file's
         {SDLK_m, 'M'},
         {SDLK_z, 'Z'},
         {SDLK_0, '0'},
@@ -211,27 +211,42 @@ TEST_F(SdlEvents, PointerEventsLandOnTheVirtualScreenWithTheirButtons) {
             EXPECT_EQ(got[0].y, 201);
         }
     }
-    struct Motion {
-        Uint32 state;
-        unsigned buttons;
-    } motions[] = {
-        {0, 0u},
-        {SDL_BUTTON_LMASK, 1u << POINTER_LEFT},
-        {SDL_BUTTON_RMASK | SDL_BUTTON_MMASK, (1u << POINTER_RIGHT) | (1u << POINTER_MIDDLE)}};
-    for (const Motion& m : motions) {
+    // A move carries the buttons held at the time.
+    auto button = [&](Uint32 type, Uint8 which) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = windowId;
+        e.button.button = which;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = 10;
+        e.button.y = 10;
+        after(e);
+    };
+    auto moveButtons = [&] {
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
         e.motion.windowID = windowId;
-        e.motion.state = m.state;
         e.motion.x = 478;
         e.motion.y = 2;
         std::vector<HostEvent> got = after(e);
-        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got.size(), 1u);
+        if (got.empty())
+            return ~0u;
         EXPECT_EQ(got[0].kind, HostEventKind::PointerMove);
-        EXPECT_EQ(got[0].buttons, m.buttons);
         EXPECT_EQ(got[0].x, 239);
         EXPECT_EQ(got[0].y, 1);
-    }
+        return got[0].buttons;
+    };
+    EXPECT_EQ(moveButtons(), 0u);
+    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    EXPECT_EQ(moveButtons(), 1u << POINTER_LEFT);
+    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE);
+    button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    EXPECT_EQ(moveButtons(), (1u << POINTER_RIGHT) | (1u << POINTER_MIDDLE));
+    button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+    button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE);
+    EXPECT_EQ(moveButtons(), 0u);
 }
 
 TEST_F(SdlEvents, FocusTextAndQuit) {
