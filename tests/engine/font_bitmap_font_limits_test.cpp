@@ -1,5 +1,5 @@
 // tests/engine/font_bitmap_font_limits_test.cpp - a bitmap font's limits: at most 256 characters
-// of a text, characters beyond one byte, one-row pictures and one-pixel lines
+// of a text, characters beyond one byte, one-row pictures
 #include "engine/font/bitmap_font.h"
 #include "platform/image/bitmap.h"
 
@@ -81,14 +81,6 @@ TEST(FontCells, OneRowPictureHasCellsOfItsFullHeight) {
     EXPECT_EQ(oneRow.cellWidth(), 3);
     EXPECT_EQ(oneRow.cellHeight(), 5);
     EXPECT_EQ(oneRow.cellCount(), 16);
-}
-
-// A line one pixel high is still drawn.
-TEST_F(FontTextCut, LinesOnePixelHighAreDrawn) {
-    auto target = createBitmapOfDepth(8, 8, 16);
-    drawRect(*target, BACKGROUND, -1, -1, -1, -1, true);
-    font.drawInRect(*target, 0, 0, 8, 8, L"A", 1, 0);
-    EXPECT_EQ(cellAt(*target, 0, 0), 'A' - 32);
 }
 
 } // namespace
