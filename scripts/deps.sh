@@ -5,7 +5,8 @@ pkgs=(build-essential cmake ninja-build pkg-config git
   libsdl2-dev libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-liberation2
   libjpeg62-turbo-dev zlib1g-dev libminizip-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang
-  lintian desktop-file-utils appstream)
+  lintian desktop-file-utils appstream
+  xvfb xauth xdotool x11-utils imagemagick)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, runs every test, fuzzes every
-# target briefly, then builds the unit tests once more under AddressSanitizer and
+# Installs what is missing, builds with warnings as errors, runs every test (the real-window
+# ones in SDL windows on an X server of their own, Xvfb), fuzzes every target briefly, then
+# builds the unit tests once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
 
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQN_WERROR=ON
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQN_WERROR=ON -DQN_XVFB_TESTS=ON
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 

@@ -265,6 +265,22 @@ void checkSdl() {
     expectText(named, "named window", PLAYER_NAME, L"Ann_Lee", L"PADDLER");
 }
 
+// The race in the window on the real clock, and the main menu again after its exit button.
+void checkSdlRace() {
+    Capture named, race, back;
+    if (!loadCapture("sdl_named", named) || !loadCapture("sdl_race", race) ||
+        !loadCapture("sdl_back", back)) {
+        return;
+    }
+    expect(regionDifference(named, race, {0, 0, race.width, race.height}) > 20.0,
+           "the race replaced the main menu in the window");
+    expect(regionDifference(named, back, TRACK_PREVIEW) < 1.0,
+           "the window shows the main menu again after the race's exit button");
+    expectText(back, "main menu window after the race", PLAYER_NAME, L"Ann_Lee", L"PADDLER");
+    expect(!fs::exists(resources / "GUI" / "racescore.properties"),
+           "the race that was left wrote no record");
+}
+
 // The date a check may find for a race run just before it: today, or yesterday when the run
 // went past midnight.
 std::vector<std::string> recentDates() {
@@ -455,6 +471,8 @@ int main(int argc, char** argv) {
             checkMenu();
         } else if (group == "sdl") {
             checkSdl();
+        } else if (group == "sdlrace") {
+            checkSdlRace();
         } else if (group == "race") {
             checkRace();
         } else if (group == "scoreboard") {

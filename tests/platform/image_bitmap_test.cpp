@@ -1,8 +1,11 @@
 // Bitmap layout, pixel formats and the pixel operations in both depths.
+#include "platform/host/host.h"
 #include "platform/image/bitmap.h"
+#include "tests/platform/test_host_options.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -75,6 +78,26 @@ TEST(BitmapLayout, FollowsScreenTakesTheScreenDepth) {
     EXPECT_EQ(createBitmap(4, 4, true)->bitsPerPixel, depth);
     EXPECT_TRUE(createBitmap(4, 4, true)->followsScreen);
     EXPECT_EQ(createBitmap(4, 4, false)->bitsPerPixel, 32);
+}
+
+// The depth is asked of the host once per process, so each case runs in a fresh process (the
+// threadsafe death-test style starts the test binary again) whose first host has that depth.
+TEST(BitmapLayoutDeathTest, ScreenDepthIsTheHostScreensDepth) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int depth : {16, 32}) {
+        EXPECT_EXIT(
+            {
+                HostOptions options = testHostOptions();
+                options.depth = depth;
+                startHost(options);
+                const bool ok = screenDepth() == depth &&
+                                createBitmap(4, 4, true)->bitsPerPixel == depth &&
+                                createBitmap(4, 4, false)->bitsPerPixel == 32;
+                std::_Exit(ok ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << "a host screen of " << depth << " bits";
+    }
 }
 
 TEST(BitmapPixelFormat, Rgb565StoresTopBitsAndReadsBackWithLowBitsZero) {

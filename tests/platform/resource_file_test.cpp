@@ -467,5 +467,16 @@ TEST_F(ResourceSaveTest, ReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(readFile(scratch.host("res/GUI/locked.properties")), "old");
 }
 
+// Also as root: no permission bit stops root, but a path through a regular file fails for
+// everyone. Neither the save nor its close leaves anything behind, and the file in the way
+// keeps its contents.
+TEST_F(ResourceSaveTest, PathThroughAFileCannotBeSavedEvenByRoot) {
+    writeFile(scratch.host("res/GUI/locked"), "a file where a folder should be");
+    EXPECT_EQ(openResource(scratch.system("res\\GUI\\locked\\score.properties"), "w"), nullptr);
+    EXPECT_EQ(openResource(scratch.system("res\\GUI\\locked\\score.properties"), "wb"), nullptr);
+    EXPECT_EQ(readFile(scratch.host("res/GUI/locked")), "a file where a folder should be");
+    EXPECT_EQ(folderNames(scratch.host("res/GUI")), std::vector<std::string>{"locked"});
+}
+
 } // namespace
 } // namespace qn

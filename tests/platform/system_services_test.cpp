@@ -170,6 +170,42 @@ TEST_F(SystemTest, LocalTimeIsToday) {
     EXPECT_LT(time.milliseconds, 1000);
 }
 
+// Every field is the local clock's, in time zones far enough apart that the date differs
+// between them (the score table records the local date).
+TEST_F(SystemTest, LocalTimeFieldsFollowTheTimeZone) {
+    start({});
+    const char* saved = std::getenv("TZ");
+    const std::string savedZone = saved != nullptr ? saved : "";
+    for (const char* zone : {"UTC0", "EAST-14", "WEST+12", "HALF-5:30"}) {
+        SCOPED_TRACE(zone);
+        setenv("TZ", zone, 1);
+        tzset();
+        LocalTime time;
+        std::tm local{};
+        // Read the clock within one second, so that both readings name the same second.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const std::time_t before = std::time(nullptr);
+            time = getLocalTime();
+            if (std::time(nullptr) == before) {
+                localtime_r(&before, &local);
+                break;
+            }
+        }
+        EXPECT_EQ(time.year, local.tm_year + 1900);
+        EXPECT_EQ(time.month, local.tm_mon + 1);
+        EXPECT_EQ(time.day, local.tm_mday);
+        EXPECT_EQ(time.dayOfWeek, local.tm_wday);
+        EXPECT_EQ(time.hour, local.tm_hour);
+        EXPECT_EQ(time.minute, local.tm_min);
+        EXPECT_EQ(time.second, local.tm_sec);
+    }
+    if (saved != nullptr)
+        setenv("TZ", savedZone.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
 TEST_F(SystemTest, TheRealClockMovesWithSleep) {
     start({});
     std::uint32_t before = getTickCount();
