@@ -29,8 +29,24 @@ bool meshBounds(const Object3D& mesh, Fixed11 min[3], Fixed11 max[3]) {
 
 namespace {
 
+// True when the face's three corners are vertices of the mesh; other faces are never drawn,
+// and their corners must not be read either.
+bool namesOwnVertices(const Object3D& mesh, const Face3D& face) {
+    const auto count = static_cast<std::int64_t>(mesh.vertices.size());
+    for (std::int32_t i : {face.a, face.b, face.c}) {
+        if (i < 0 || i >= count) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Unit normal of the triangle, normalise((b - a) x (c - b)), in the engine unit.
 void computeFaceNormal(const Object3D& mesh, Face3D& face) {
+    if (!namesOwnVertices(mesh, face)) {
+        face.nx = face.ny = face.nz = 0;
+        return;
+    }
     const Vertex3D& a = mesh.vertices[static_cast<std::size_t>(face.a)];
     const Vertex3D& b = mesh.vertices[static_cast<std::size_t>(face.b)];
     const Vertex3D& c = mesh.vertices[static_cast<std::size_t>(face.c)];
@@ -48,6 +64,9 @@ void computeVertexNormals(Object3D& mesh) {
     for (Vertex3D& v : mesh.vertices)
         v.nx = v.ny = v.nz = 0;
     for (const Face3D& f : mesh.faces) {
+        if (!namesOwnVertices(mesh, f)) {
+            continue;
+        }
         for (std::int32_t i : {f.a, f.b, f.c}) {
             Vertex3D& v = mesh.vertices[static_cast<std::size_t>(i)];
             v.nx += f.nx;

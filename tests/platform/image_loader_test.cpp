@@ -251,7 +251,8 @@ std::vector<uint32_t> libraryRgb(const Bytes& file, int& width, int& height) {
 // RGB samples in the specified packing.
 TEST(ImageLoader, SubsampledJpegMatchesTheLibrarysRgbInBothDepths) {
     Bytes file = makeJpeg(37, 29, 3, [](int x, int y) {
-        uint32_t h = static_cast<uint32_t>(x * 73856093 ^ y * 19349663);
+        const uint32_t h =
+            static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
         return ((h * 2654435761u) >> 8) & 0xFFFFFF;
     });
     // Default sampling: undo makeJpeg's 1 x 1 by re-encoding with the library's defaults.
