@@ -137,14 +137,11 @@ void PhotoMode::takePicture() {
     }
 }
 
-bool PhotoMode::pictureShownLonger() {
-    // A picture on show closes after more than 4 s.
+void PhotoMode::pictureShownLonger() {
     pictureTime_ += 2.0f;
     if (pictureTime_ > 4.0f) {
         closePicture();
-        return true;
     }
-    return false;
 }
 
 void PhotoMode::closePicture() {

@@ -62,8 +62,8 @@ public:
     bool targetInViewNow();
     // Every frame: the camera button lights exactly while the target is in view.
     void refreshButton();
-    // A frame-rate call while the picture shows: true when it has closed.
-    bool pictureShownLonger();
+    // A frame-rate call while the picture shows: it closes after more than 4 s.
+    void pictureShownLonger();
 
     bool active() const { return active_; }
     int animal() const { return animal_; }
