@@ -143,11 +143,8 @@ RaceSetUpResult GameCanvas::setUpRace(bool isMan) {
 
 void GameCanvas::resetFigures() {
     host.setRaceScore(0);
-    photoPoints = 0;
-    quality = 0.0f;
-    picturePoints = 0;
+    photo.reset();
     flowSpeed = 4.0f;
-    picturesTaken = 0;
     wrongWay = false;
 }
 
@@ -261,7 +258,7 @@ void GameCanvas::placeButtons() {
         btnCamera->x = 0;
         btnCamera->y = height - btnCamera->height;
     }
-    setCameraButton(cameraDisabled, cameraMask); // nothing in view yet
+    setCameraButton(CameraButtonLook::Disabled); // nothing in view yet
 }
 
 bool GameCanvas::generateRiver() {

@@ -11,6 +11,7 @@
 #include "race/chase_camera/chase_camera.h"
 #include "race/hud/env_sound_mute.h"
 #include "race/hud/race_hud.h"
+#include "race/photo/photo_mode.h"
 #include "race/results/checkpoint_splits.h"
 #include "race/results/ghost_kayak.h"
 #include "race/results/race_cues.h"
@@ -58,7 +59,8 @@ Rect raceWindowRect(int originX, int originY, int clientWidth, int clientHeight,
 class GameCanvas : public Canvas,
                    public ProgressListener,
                    public TrackProgress,
-                   public MouseListener {
+                   public MouseListener,
+                   private PhotoRace {
 public:
     explicit GameCanvas(RaceHost& host);
     ~GameCanvas() override;
@@ -88,22 +90,11 @@ public:
     // --- Key commands and buttons
     void keyCommands();
     void buttonReleased(const std::wstring& componentName);
+    // Photo mode's command: enters, takes the picture, or closes it.
     void cameraCommand();
-
-    // --- Photo mode
-    void enterPhotoMode();
-    void leavePhotoMode();
-    void photoCameraStep(float dt);
-    void takePicture();
-    void closePicture();
-    void sighting();
-    bool cameraButtonDisabled() const;
-    // Whether the photo target is on screen now, in front of what the last frame drew there.
-    bool targetInViewNow();
-    // Every frame: the camera button lights exactly while the target is in view.
-    void refreshCameraButton();
     // The camera key or button: photo mode opens only on an animal in view at that moment.
     void cameraPressed();
+    bool cameraButtonDisabled() const;
 
     // --- Head-up display
     void drawConsole();
@@ -160,22 +151,11 @@ public:
     bool running = false;
     bool timerRunning = false;
     bool frozen = false;
-    bool photoMode = false;
-    float pictureTime = 0.0f;
-    int picturesTaken = 0;
     bool wrongWay = false;
     int cameraMode = CAMERA_CHASE;
     ChaseCamera chase;
 
-    int photoTarget = -1;
-    int photoPoints = 0;
-    float quality = 0.0f;
-    int picturePoints = 0;
-    Vector3D aimOffset;
-    bool targetLit = false;       // the button is lit for the target in view (refreshed each frame)
-    int targetX = 0, targetY = 0; // where the target is on screen while lit
-    bool sightedLit = false;      // the button as the last 2-s sighting left it: rings the bell
-    int photoAnimal = -1;         // the animal photo mode opened on, held while it lasts
+    PhotoMode photo{*this};
 
     bool showFps = false;
     float fpsSum = 0.0f;
@@ -216,9 +196,24 @@ private:
     void createGhost(bool isMan);
     void playEffect(const wchar_t* entryName);
     void closeServices();
-    void setCameraButton(Texture* picture, Texture* mask);
     void hideButton(Sprite* button);
     void endRace(int endKind);
+    bool pictureShown() const;
+
+    // --- What photo mode reads and drives of the race
+    RiverTrack* photoTrack() override { return track.get(); }
+    Camera* photoCamera() override { return camera; }
+    Scene3D* photoScene() override { return mainScene; }
+    int viewWidth() const override { return width; }
+    int viewHeight() const override { return height; }
+    void showPrompt(const wchar_t* text, uint32_t colour) override;
+    void cue(float muteSeconds, const wchar_t* sound) override;
+    void setCameraButton(CameraButtonLook look) override;
+    void aimCamera() override;
+    void chaseAgain() override;
+    void framePicture() override;
+    void keepPicture(int points) override;
+    void showPicture(bool shown) override;
 };
 
 } // namespace qn

@@ -41,13 +41,13 @@ void GameCanvas::update(float dt) {
             viewer.target = camera->lookAt();
         }
         track->updateWindow(viewer);
-        if (photoMode) {
-            track->furniture.holdTarget(photoAnimal);
+        if (photo.active()) {
+            track->furniture.holdTarget(photo.animal());
         }
         track->animateWater(dt, wrongWay, host.raceSeconds());
         racer->update(dt);
-        if (photoMode) {
-            photoCameraStep(dt);
+        if (photo.active()) {
+            photo.step(dt);
         } else {
             chase.step(dt);
         }
@@ -77,19 +77,20 @@ void GameCanvas::afterDraw(float dt) {
         if (track) {
             track->restoreWater();
         }
-        refreshCameraButton();
+        photo.refreshButton();
         Bitmap* back = backBufferBitmap();
         if (back) {
-            if (photoMode) {
+            if (photo.active()) {
                 drawViewfinder(back->drawingContext(), width, height, widePen, thinPen);
             } else if (riverMap) {
                 riverMap->draw(*back);
             }
-            if (targetLit) {
+            if (photo.targetLit()) {
                 const int length = scaleInt(12);
-                drawTargetArrow(back->drawingContext(),
-                                targetArrow(width, height, targetX, targetY, length), length,
-                                scaleInt(2));
+                drawTargetArrow(
+                    back->drawingContext(),
+                    targetArrow(width, height, photo.targetX(), photo.targetY(), length), length,
+                    scaleInt(2));
             }
         }
         drawFrameRate();
@@ -107,11 +108,7 @@ void GameCanvas::onFrameRate(float periodSeconds) {
         return;
     }
     if (mainScene && !mainScene->visible) {
-        // A picture is on show: it closes after more than 4 s.
-        pictureTime += 2.0f;
-        if (pictureTime > 4.0f) {
-            closePicture();
-        }
+        photo.pictureShownLonger();
         return;
     }
     if (showFps) {
@@ -125,7 +122,7 @@ void GameCanvas::onFrameRate(float periodSeconds) {
     if (txtWrongway) {
         txtWrongway->visible = wrongWay;
     }
-    sighting();
+    photo.sighting();
 }
 
 void GameCanvas::drawFrameRate() {
@@ -166,12 +163,12 @@ int GameCanvas::consoleRoom() const {
 
 void GameCanvas::drawConsole() {
     ConsoleState state;
-    state.photoMode = photoMode;
+    state.photoMode = photo.active();
     state.raceScore = host.raceScore();
-    state.picturesTaken = picturesTaken;
+    state.picturesTaken = photo.picturesTaken();
     state.raceSeconds = host.raceSeconds();
-    state.photoPoints = photoPoints;
-    state.quality = quality;
+    state.photoPoints = photo.photoPoints();
+    state.quality = photo.quality();
     hud.drawConsole(state, consoleRoom());
 }
 
@@ -249,10 +246,10 @@ void GameCanvas::buttonReleased(const std::wstring& componentName) {
         }
     } else if (componentName == L"btnExitRacing") {
         if (mainScene && !mainScene->visible) {
-            closePicture();
+            photo.closePicture();
             hideButton(btnExitRacing);
-        } else if (photoMode) {
-            leavePhotoMode();
+        } else if (photo.active()) {
+            photo.leave();
             if (track) {
                 track->furniture.markDone();
             }

@@ -138,8 +138,8 @@ bool GameCanvas::finishShown() const {
 
 void GameCanvas::notePicture() {
     const AnimalKind* kind = track ? track->furniture.targetKind() : nullptr;
-    pictures.push_back(
-        {kind ? kind->displayName : std::wstring(), photoPoints, quality, picturePoints});
+    pictures.push_back({kind ? kind->displayName : std::wstring(), photo.photoPoints(),
+                        photo.quality(), photo.picturePoints()});
 }
 
 RunSheet GameCanvas::runSheet() const {

@@ -32,22 +32,22 @@ TEST_F(CameraPressTest, EveryPressOfALitButtonGivesAPictureWithPoints) {
     for (int frame = 0; frame < 2500 && host_.ends.empty(); ++frame) {
         frames(1, 16);
         // The button follows the target every frame, and the arrow with it.
-        EXPECT_EQ(lit(), r.targetLit);
-        if (!lit() || r.photoMode) {
+        EXPECT_EQ(lit(), r.photo.targetLit());
+        if (!lit() || r.photo.active()) {
             continue;
         }
-        EXPECT_TRUE(r.targetInViewNow());
+        EXPECT_TRUE(r.photo.targetInViewNow());
         press();
-        ASSERT_TRUE(r.photoMode) << "frame " << frame;
+        ASSERT_TRUE(r.photo.active()) << "frame " << frame;
         // The zoom settles on the animal; then the picture.
-        for (int wait = 0; wait < 120 && r.picturePoints == 0 && r.photoMode; ++wait) {
+        for (int wait = 0; wait < 120 && r.photo.picturePoints() == 0 && r.photo.active(); ++wait) {
             frames(1, 16);
         }
-        ASSERT_TRUE(r.photoMode) << "the animal went out of view in photo mode";
+        ASSERT_TRUE(r.photo.active()) << "the animal went out of view in photo mode";
         const int score = host_.score;
-        const int points = r.picturePoints;
+        const int points = r.photo.picturePoints();
         press();
-        EXPECT_EQ(r.picturesTaken, pictures + 1);
+        EXPECT_EQ(r.photo.picturesTaken(), pictures + 1);
         EXPECT_GT(points, 0);
         EXPECT_EQ(host_.score, score + points);
         ++pictures;
@@ -61,17 +61,17 @@ TEST_F(CameraPressTest, APressWithNoAnimalInViewOpensNothing) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     GameCanvas& r = *race_;
     frames(3, 16);
-    ASSERT_FALSE(r.targetInViewNow());
+    ASSERT_FALSE(r.photo.targetInViewNow());
     // A button lit for an animal that has gone since: the press finds nothing in view.
     r.btnCamera->texture = r.cameraImage;
     press();
-    EXPECT_FALSE(r.photoMode);
-    EXPECT_EQ(r.picturesTaken, 0);
+    EXPECT_FALSE(r.photo.active());
+    EXPECT_EQ(r.photo.picturesTaken(), 0);
     EXPECT_EQ(r.btnCamera->texture, r.cameraDisabled);
     // A dark button does nothing at all.
     press();
-    EXPECT_FALSE(r.photoMode);
-    EXPECT_EQ(r.picturesTaken, 0);
+    EXPECT_FALSE(r.photo.active());
+    EXPECT_EQ(r.photo.picturesTaken(), 0);
 }
 
 } // namespace

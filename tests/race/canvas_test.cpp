@@ -249,10 +249,10 @@ TEST_F(RaceCanvasTest, ConsoleTextStaysClearOfTheExitButton) {
         int score;
     } cases[] = {{true, 100, 0}, {true, 250, 0}, {false, 0, 1000}, {false, 0, 0}};
     for (const Case& c : cases) {
-        r.photoMode = c.photo;
-        r.photoPoints = c.points;
-        r.quality = 1.0f;
-        r.picturesTaken = 11;
+        r.photo.setActive(c.photo);
+        r.photo.setPhotoPoints(c.points);
+        r.photo.setQuality(1.0f);
+        r.photo.setPicturesTaken(11);
         host_.score = c.score;
         host_.seconds = 779.0f;
         r.drawConsole();
@@ -393,12 +393,12 @@ TEST_F(RaceCanvasTest, PhotographingAnAnimal) {
     PlacedObject& animal = r.track->furniture.animals[0];
     animal.setVisible(true);
     r.cameraCommand();
-    ASSERT_TRUE(r.photoMode);
+    ASSERT_TRUE(r.photo.active());
     EXPECT_FALSE(r.racer->node->visible);
     EXPECT_EQ(r.btnCamera->texture, r.cameraBtn);
-    r.photoCameraStep(0.125f);
-    EXPECT_EQ(r.photoPoints, animal.flying() ? 250 : std::max(10, (10 - animal.kind) * 10));
-    const int points = r.picturePoints;
+    r.photo.step(0.125f);
+    EXPECT_EQ(r.photo.photoPoints(), animal.flying() ? 250 : std::max(10, (10 - animal.kind) * 10));
+    const int points = r.photo.picturePoints();
     ASSERT_TRUE(r.pictureBitmap);
     const uint32_t before = r.pictureBitmap->getPixel(r.pictureBitmap->width / 2, 1);
     r.cameraCommand(); // takes the picture
@@ -407,7 +407,7 @@ TEST_F(RaceCanvasTest, PhotographingAnAnimal) {
         copied = r.pictureBitmap->getPixel(x, 1) != before;
     }
     EXPECT_TRUE(copied); // the view went into the picture
-    EXPECT_EQ(r.picturesTaken, 1);
+    EXPECT_EQ(r.photo.picturesTaken(), 1);
     EXPECT_EQ(host_.score, points);
     EXPECT_FALSE(r.mainScene->visible);
     EXPECT_TRUE(r.grpPitcure->visible);
@@ -430,8 +430,8 @@ TEST_F(RaceCanvasTest, PhotographingAnAnimal) {
     }
     EXPECT_GT(more, 16);
     EXPECT_TRUE(r.mainScene->visible);
-    EXPECT_FLOAT_EQ(r.pictureTime, 0.0f);
-    EXPECT_FALSE(r.photoMode);
+    EXPECT_FLOAT_EQ(r.photo.pictureTime(), 0.0f);
+    EXPECT_FALSE(r.photo.active());
     EXPECT_FALSE(r.grpPitcure->visible);
     EXPECT_TRUE(r.racer->node->visible);
     EXPECT_FALSE(animal.visible()); // photographed animals stay hidden
@@ -447,8 +447,8 @@ TEST_F(RaceCanvasTest, PhotoCameraKeepsTheAnimalInTheFrame) {
     // The aim values the courses carry (30-35) point a little above the animal's middle.
     animal.value = 35;
     r.cameraCommand();
-    ASSERT_TRUE(r.photoMode);
-    EXPECT_NEAR(r.aimOffset.y, 0.13f * static_cast<float>(animal.size) * 0.01f, 1e-4f);
+    ASSERT_TRUE(r.photo.active());
+    EXPECT_NEAR(r.photo.aimOffset().y, 0.13f * static_cast<float>(animal.size) * 0.01f, 1e-4f);
     frames(1, 40);
     Projection projection;
     ASSERT_TRUE(r.mainScene->projectNode(*animal.node, projection));
@@ -466,13 +466,13 @@ TEST_F(RaceCanvasTest, ThirteenthCameraCommandTakesNoPicture) {
     r.track->furniture.photoTarget = 0;
     r.track->furniture.animals[0].setVisible(true);
     r.cameraCommand();
-    ASSERT_TRUE(r.photoMode);
-    r.picturesTaken = 12;
+    ASSERT_TRUE(r.photo.active());
+    r.photo.setPicturesTaken(12);
     host_.score = 500;
     r.cameraCommand();
-    EXPECT_EQ(r.picturesTaken, 12);
+    EXPECT_EQ(r.photo.picturesTaken(), 12);
     EXPECT_EQ(host_.score, 500);
-    EXPECT_FALSE(r.photoMode);
+    EXPECT_FALSE(r.photo.active());
     EXPECT_TRUE(r.mainScene->visible);
     EXPECT_EQ(r.track->furniture.animals[0].side, SIDE_PHOTOGRAPHED); // used up
     EXPECT_EQ(r.btnCamera->texture, r.cameraDisabled);
@@ -484,11 +484,11 @@ TEST_F(RaceCanvasTest, CameraKeyDoesNothingWhileTheButtonIsDisabled) {
     r.track->furniture.photoTarget = 0;
     r.onKey(WM_KEYUP, VK_RETURN);
     frames(1);
-    EXPECT_FALSE(r.photoMode);
+    EXPECT_FALSE(r.photo.active());
     r.btnCamera->texture = r.cameraImage;
     r.onKey(WM_KEYUP, VK_RETURN);
     frames(1);
-    EXPECT_EQ(r.photoMode, r.track->furniture.target() != nullptr);
+    EXPECT_EQ(r.photo.active(), r.track->furniture.target() != nullptr);
 }
 
 // The start prompt names the river and the number of animals waiting along it.
