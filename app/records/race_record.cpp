@@ -13,9 +13,11 @@ namespace qn {
 
 namespace {
 
-RaceRecord recordFromEntry(Properties& table, const std::wstring& key) {
-    // The items of the expanded value, split once for all six fields.
-    const ItemMap items(table.getProperty(key).value_or(L""), L',', L':');
+RaceRecord recordFromEntry(const Properties& table, const std::wstring& key) {
+    // The items of the value as stored, split once for all six fields. References are not
+    // expanded: records are renumbered on every save, so a "{4}" in a hand-edited file would
+    // pull another record's items into this one.
+    const ItemMap items(table.getRawProperty(key).value_or(L""), L',', L':');
     RaceRecord record;
     record.track = items.get(L"track").value_or(L"");
     record.racer = items.get(L"racer").value_or(L"");
@@ -46,11 +48,11 @@ std::optional<RaceRecord> readRecords(std::wstring_view guiFolder,
     const int n = table.size();
     for (int i = 0; i < n; ++i) {
         const std::wstring key = std::to_wstring(i);
-        if (table.getProperty(key)) {
+        if (table.getRawProperty(key)) {
             records.push_back(recordFromEntry(table, key));
         }
     }
-    if (table.getProperty(L"-1")) {
+    if (table.getRawProperty(L"-1")) {
         return recordFromEntry(table, L"-1");
     }
     return std::nullopt;

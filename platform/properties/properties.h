@@ -65,6 +65,8 @@ public:
     // The value with "{name}" references expanded (the expansion is stored back); none when
     // the key is absent.
     std::optional<std::wstring> getProperty(const std::wstring& key);
+    // The value as the file holds it, references left as they are; none when the key is absent.
+    std::optional<std::wstring> getRawProperty(const std::wstring& key) const;
     // The whole expanded value, or with a sub-key the sub-value of that item; none if absent.
     std::optional<std::wstring> getValue(const std::wstring& key, std::wstring_view subKey = {});
     int getInt(const std::wstring& key, std::wstring_view subKey, int defaultValue);

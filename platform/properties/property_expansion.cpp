@@ -91,4 +91,9 @@ std::optional<std::wstring> Properties::getProperty(const std::wstring& key) {
     return std::move(expansion.text);
 }
 
+std::optional<std::wstring> Properties::getRawProperty(const std::wstring& key) const {
+    const std::wstring* stored = entries_.find(key);
+    return stored ? std::optional<std::wstring>(*stored) : std::nullopt;
+}
+
 } // namespace qn

@@ -103,6 +103,24 @@ TEST_F(ScoreFileTest, OtherGroupsKeepTheirPlacesThroughTrimming) {
     EXPECT_EQ(pointsOf(L"Canyon", L"Arcade"), (std::vector<int>{60, 50, 40, 30, 20}));
 }
 
+TEST_F(ScoreFileTest, AReferenceInAHandEditedRecordStaysItsOwnText) {
+    // Records are renumbered on every save: a "{4}" read as a reference would take the items of
+    // whatever record is number 4 now, and change another track's record for good.
+    writeFile("-1=track:Forest, racer:Bo, vehicle:Arcade, date:2026/12/01, time: 90.000, speed:7\n"
+              "0=track:Forest, racer:Bo{4}, vehicle:Arcade, date:2026/12/01, time: 90.000, "
+              "speed:7\n"
+              "4=track:Canyon, racer:Cy, vehicle:Whitewater, date:2026/12/02, time: 80.000, "
+              "speed:300\n");
+    ASSERT_TRUE(addRecord(folder_, race(L"Glacier", L"Arcade", 50)));
+    std::vector<RaceRecord> records;
+    readRecords(folder_, records);
+    ASSERT_EQ(records.size(), 2u); // the scan stops at the gap after 0, as before
+    EXPECT_EQ(records[0].racer, L"Bo{4}");
+    EXPECT_EQ(records[0].track, L"Forest");
+    EXPECT_EQ(records[0].speed, 7);
+    EXPECT_EQ(records[1].track, L"Glacier");
+}
+
 TEST(RankAndTrimGroup, EqualScoreTiesInBehindAndMissingScoreRanksLast) {
     std::vector<RaceRecord> records = {
         {L"T", L"first", L"Arcade", L"", 0, 7},
