@@ -241,12 +241,24 @@ TEST(TriangleRasterizer, LinesAreDepthTestedAndClipped) {
     a.sy = b.sy = 3;
     r.rasterizer.drawLine(a, b, 0x00FF00, 0);
     EXPECT_EQ(r.pixel(2, 3), 0u);
+    // At 16 bits a line writes its own pixels only: the column beside it keeps its colour.
+    RasterFixture h(8, 8, 16);
+    h.rasterizer.drawLine(h.mesh.vertices[h.vertex(3, 0)], h.mesh.vertices[h.vertex(3, 7)],
+                          0xFF0000, 0);
+    h.rasterizer.drawLine(h.mesh.vertices[h.vertex(2, 0, 5)], h.mesh.vertices[h.vertex(2, 7, 5)],
+                          0x00FF00, 0);
+    for (int y = 0; y < 8; ++y) {
+        EXPECT_EQ(h.pixel(2, y), toRgb565(0x00FF00)) << y;
+        EXPECT_EQ(h.pixel(3, y), toRgb565(0xFF0000)) << y;
+    }
+    EXPECT_EQ(h.countNot(0), 16);
     // A wireframe material draws the edges only.
     RasterFixture w(8, 8, 32);
     w.material.wireframe = true;
     w.triangle(w.vertex(0, 0), w.vertex(0, 7), w.vertex(7, 7));
     EXPECT_EQ(w.pixel(0, 3), 0xFFFFFFu);
     EXPECT_EQ(w.pixel(3, 7), 0xFFFFFFu);
+    EXPECT_EQ(w.pixel(4, 4), 0xFFFFFFu); // the closing edge back to the first corner
     EXPECT_EQ(w.pixel(1, 5), 0u);
 }
 
