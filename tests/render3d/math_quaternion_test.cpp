@@ -43,6 +43,9 @@ TEST(QuaternionTest, RotationBetweenVectors) {
 
     const Quaternion quarter = Quaternion::rotationBetween({1, 0, 0}, {0, 0, -1});
     expectNear(Matrix3D::fromQuaternion(quarter).rotateDirection({1, 0, 0}), {0, 0, -1});
+    // About x: the z axis turns too, not only x.
+    const Quaternion aboutX = Quaternion::rotationBetween({0, 1, 0}, {0, 0, 1});
+    expectNear(Matrix3D::fromQuaternion(aboutX).rotateDirection({0, 0, 1}), {0, -1, 0});
 
     // Opposite vectors: half a turn about the fallback axis, or about y without one.
     const Quaternion aboutY = Quaternion::rotationBetween({1, 0, 0}, {-1, 0, 0});
