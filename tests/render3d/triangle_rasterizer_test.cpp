@@ -243,10 +243,11 @@ TEST(TriangleRasterizer, LinesAreDepthTestedAndClipped) {
     EXPECT_EQ(r.pixel(2, 3), 0u);
     // At 16 bits a line writes its own pixels only: the column beside it keeps its colour.
     RasterFixture h(8, 8, 16);
-    h.rasterizer.drawLine(h.mesh.vertices[h.vertex(3, 0)], h.mesh.vertices[h.vertex(3, 7)],
-                          0xFF0000, 0);
-    h.rasterizer.drawLine(h.mesh.vertices[h.vertex(2, 0, 5)], h.mesh.vertices[h.vertex(2, 7, 5)],
-                          0x00FF00, 0);
+    // The vertices first: adding one may move the others.
+    const int top3 = h.vertex(3, 0), bottom3 = h.vertex(3, 7);
+    const int top2 = h.vertex(2, 0, 5), bottom2 = h.vertex(2, 7, 5);
+    h.rasterizer.drawLine(h.mesh.vertices[top3], h.mesh.vertices[bottom3], 0xFF0000, 0);
+    h.rasterizer.drawLine(h.mesh.vertices[top2], h.mesh.vertices[bottom2], 0x00FF00, 0);
     for (int y = 0; y < 8; ++y) {
         EXPECT_EQ(h.pixel(2, y), toRgb565(0x00FF00)) << y;
         EXPECT_EQ(h.pixel(3, y), toRgb565(0xFF0000)) << y;
