@@ -2,6 +2,7 @@
 #include "platform/host/key_map.h"
 
 #include "platform/resource/host_path.h"
+#include "platform/system/home_folder.h"
 #include "platform/window/window.h"
 
 #include <SDL.h>
@@ -87,21 +88,6 @@ int gameKeyCode(const std::string& name) {
 void warn(const std::string& fileName, int line, const std::string& what) {
     std::fprintf(stderr, "quarnet: %s:%d: %s; line ignored\n", fileName.c_str(), line,
                  what.c_str());
-}
-
-std::string homeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') {
-        return home;
-    }
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-        return found->pw_dir;
-    }
-    return {};
 }
 
 bool readFile(const std::string& path, std::string& text) {

@@ -3,6 +3,7 @@
 
 #include "platform/resource/host_path.h"
 #include "platform/resource/user_copy.h"
+#include "platform/system/home_folder.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -61,21 +62,6 @@ std::string withSlash(std::string folder) {
         folder += '/';
     }
     return folder;
-}
-
-std::string homeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') {
-        return home;
-    }
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-        return found->pw_dir;
-    }
-    return {};
 }
 
 // $XDG_DATA_HOME/quarnet/, else ~/.local/share/quarnet/; empty when there is no home either.

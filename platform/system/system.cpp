@@ -3,6 +3,7 @@
 
 #include "platform/host/host.h"
 #include "platform/resource/host_path.h"
+#include "platform/system/home_folder.h"
 
 #include <cerrno>
 #include <climits>
@@ -29,22 +30,6 @@ std::wstring systemForm(std::wstring path) {
         }
     }
     return path;
-}
-
-// The user's home: $HOME, else the account's own entry.
-std::string homeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') {
-        return home;
-    }
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-        return found->pw_dir;
-    }
-    return {};
 }
 
 std::string executablePath() {
