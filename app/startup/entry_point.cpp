@@ -34,7 +34,7 @@ bool answerInformationOption(int argc, char** argv) {
         }
         return true;
     case InformationOption::Version:
-        std::printf("quarnet 1.0\n");
+        std::printf("quarnet %s\n", QN_VERSION);
         return true;
     case InformationOption::None:
         break;
