@@ -1,11 +1,11 @@
 // Track and vehicle lists from the resource folders on disk.
 #include "app/menu_pages/file_list.h"
 
-#include <cwctype>
 #include <filesystem>
 #include <system_error>
 
 #include "app/startup/app_window.h"
+#include "platform/core/letter_case.h"
 #include "platform/core/path.h"
 
 namespace qn {
@@ -21,8 +21,7 @@ bool matchesWildcard(const wchar_t* pattern, const wchar_t* name) {
             star = pattern++;
             resume = name;
         } else if (*pattern == L'?' ||
-                   (*pattern != 0 && std::towlower(static_cast<wint_t>(*pattern)) ==
-                                         std::towlower(static_cast<wint_t>(*name)))) {
+                   (*pattern != 0 && asciiLower(*pattern) == asciiLower(*name))) {
             ++pattern;
             ++name;
         } else if (star != nullptr) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/letter_case.h"
 #include "platform/image/bitmap.h"
 #include "platform/image/image_loader.h"
 
@@ -54,13 +55,9 @@ int BitmapFont::prepareText(const std::wstring& text) {
             break;
         }
         // Single-byte code page: Latin-1 maps to itself, anything beyond becomes '?'.
+        c = caseConvertion_ == 1 ? asciiUpper(c) : caseConvertion_ == 2 ? asciiLower(c) : c;
         unsigned value = static_cast<unsigned>(c);
         unsigned char byte = value < 256 ? static_cast<unsigned char>(value) : '?';
-        if (caseConvertion_ == 1 && byte >= 'a' && byte <= 'z') {
-            byte = static_cast<unsigned char>(byte - 'a' + 'A');
-        } else if (caseConvertion_ == 2 && byte >= 'A' && byte <= 'Z') {
-            byte = static_cast<unsigned char>(byte - 'A' + 'a');
-        }
         text_[static_cast<size_t>(length++)] = static_cast<char>(byte);
     }
     text_[static_cast<size_t>(length)] = '\0';

@@ -1,11 +1,10 @@
 // What GUI sprites do when the stylus presses and releases them.
 #include "engine/gui/gui_reactions.h"
 
-#include <cwctype>
-
 #include "engine/canvas/canvas.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "platform/core/letter_case.h"
 #include "platform/system/message_box.h"
 
 namespace qn {
@@ -54,10 +53,7 @@ void reactAsCheckbox(Canvas& canvas, Sprite& clicked) {
 } // namespace
 
 int guiTypeOf(const std::wstring& guiTypeText) {
-    std::wstring lower;
-    for (wchar_t c : guiTypeText) {
-        lower += static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    }
+    const std::wstring lower = asciiLowered(guiTypeText);
     if (lower == L"button") {
         return GUI_BUTTON;
     }

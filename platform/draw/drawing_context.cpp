@@ -2,6 +2,7 @@
 // and RGB24 over the bitmap memory), text through Pango with fontconfig faces.
 #include "platform/draw/drawing_context.h"
 
+#include "platform/core/letter_case.h"
 #include "platform/core/utf8.h"
 #include "platform/draw/text_lines.h"
 
@@ -27,10 +28,7 @@ std::string hostFamily(const std::wstring& face) {
         {L"times new roman", "Liberation Serif"},
         {L"courier new", "Liberation Mono"},
     };
-    std::wstring lower;
-    for (wchar_t c : face) {
-        lower += (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-    }
+    const std::wstring lower = asciiLowered(face);
     for (const auto& alias : ALIASES) {
         if (lower == alias.face) {
             return alias.family;

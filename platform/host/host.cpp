@@ -1,6 +1,7 @@
 // Choosing and starting the host, and the process-wide access to it.
 #include "platform/host/host.h"
 
+#include "platform/core/letter_case.h"
 #include "platform/host/host_base.h"
 #include "platform/resource/host_path.h"
 
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwctype>
 
 namespace qn {
 
@@ -51,10 +51,7 @@ bool settleFolders(HostOptions& options, std::wstring& error) {
             error = L"--data-dir: no folder " + options.dataDir;
             return false;
         }
-        std::wstring name = lastComponent(options.dataDir);
-        for (wchar_t& c : name) {
-            c = static_cast<wchar_t>(std::towlower(c));
-        }
+        const std::wstring name = asciiLowered(lastComponent(options.dataDir));
         if (name != L"resources") {
             error = L"--data-dir: the folder must be named 'resources', not '" +
                     lastComponent(options.dataDir) + L"'";

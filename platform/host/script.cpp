@@ -1,6 +1,7 @@
 // Run scripts: timed input for a chain of instances, with a log each instance appends to.
 #include "platform/host/script.h"
 
+#include "platform/core/letter_case.h"
 #include "platform/host/host_base.h"
 
 #include "platform/resource/host_path.h"
@@ -64,13 +65,6 @@ bool parseButton(const std::wstring& name, int& button) {
     return true;
 }
 
-std::wstring lowered(std::wstring text) {
-    for (wchar_t& c : text) {
-        c = static_cast<wchar_t>(std::towlower(c));
-    }
-    return text;
-}
-
 struct KeyName {
     const wchar_t* name;
     int code;
@@ -90,7 +84,7 @@ constexpr KeyName KEY_NAMES[] = {
 
 int keyCodeOfName(const std::wstring& name) {
     if (name.size() == 1) {
-        wchar_t c = static_cast<wchar_t>(std::towupper(name[0]));
+        wchar_t c = asciiUpper(name[0]);
         if ((c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9')) {
             return c;
         }
@@ -99,7 +93,7 @@ int keyCodeOfName(const std::wstring& name) {
         int code = 0;
         for (size_t i = 2; i < name.size(); ++i) {
             int digit = 0;
-            wchar_t c = static_cast<wchar_t>(std::towlower(name[i]));
+            wchar_t c = asciiLower(name[i]);
             if (c >= L'0' && c <= L'9') {
                 digit = c - L'0';
             } else if (c >= L'a' && c <= L'f') {
@@ -114,7 +108,7 @@ int keyCodeOfName(const std::wstring& name) {
         }
         return code;
     }
-    std::wstring key = lowered(name);
+    std::wstring key = asciiLowered(name);
     for (const KeyName& entry : KEY_NAMES) {
         if (key == entry.name) {
             return entry.code;
@@ -445,7 +439,7 @@ std::optional<int> ScriptPlayer::answerFor(const std::vector<std::wstring>& butt
         return number - 1;
     }
     for (size_t i = 0; i < buttons.size(); ++i) {
-        if (lowered(buttons[i]) == lowered(answer)) {
+        if (asciiLowered(buttons[i]) == asciiLowered(answer)) {
             log(L"message box '" + title + L"' answered " + buttons[i]);
             return static_cast<int>(i);
         }

@@ -1,16 +1,13 @@
 #include "platform/resource/host_path.h"
 
+#include "platform/core/letter_case.h"
 #include "platform/core/utf8.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <clocale>
-#include <cwctype>
-#include <locale.h>
 #include <memory>
-#include <wctype.h>
 
 namespace qn {
 
@@ -21,19 +18,12 @@ bool pathExists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// Letter case is folded by Unicode rules whatever the process locale is.
-wint_t foldCase(wchar_t c) {
-    static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
-    const auto wide = static_cast<wint_t>(c);
-    return unicode != nullptr ? ::towlower_l(wide, unicode) : std::towlower(wide);
-}
-
 bool sameIgnoringCase(std::wstring_view a, std::wstring_view b) {
     if (a.size() != b.size()) {
         return false;
     }
     for (size_t i = 0; i < a.size(); ++i) {
-        if (foldCase(a[i]) != foldCase(b[i])) {
+        if (unicodeLower(a[i]) != unicodeLower(b[i])) {
             return false;
         }
     }

@@ -1,5 +1,6 @@
 #include "platform/resource/resource_file.h"
 
+#include "platform/core/letter_case.h"
 #include "platform/core/path.h"
 #include "platform/core/utf8.h"
 #include "platform/resource/host_path.h"
@@ -61,13 +62,7 @@ bool isWriteMode(std::string_view mode) {
 
 // The mode as fopen takes it (an upper-case letter is accepted as its lower-case form).
 std::string hostMode(std::string_view mode) {
-    std::string out(mode);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
+    return asciiLowered(mode);
 }
 
 std::wstring withSlashes(std::wstring text) {

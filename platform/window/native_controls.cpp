@@ -1,5 +1,6 @@
 // The platform's own controls (button, edit field, combo box, list box, label), drawn in the
 // handheld's plain look: white field, 1-pixel dark border, the system font.
+#include "platform/core/letter_case.h"
 #include "platform/draw/drawing_context.h"
 #include "platform/draw/text_lines.h"
 #include "platform/host/host.h"
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cwctype>
 
 namespace qn {
 
@@ -18,16 +18,8 @@ constexpr int EDIT_MARGIN = 2;
 
 enum class ControlKind { Button, Edit, ComboBox, ListBox, Static, None };
 
-std::wstring upper(const std::wstring& text) {
-    std::wstring out = text;
-    for (wchar_t& c : out) {
-        c = static_cast<wchar_t>(std::towupper(c));
-    }
-    return out;
-}
-
 ControlKind kindOf(const std::wstring& className) {
-    std::wstring name = upper(className);
+    std::wstring name = asciiUppered(className);
     if (name == L"BUTTON") {
         return ControlKind::Button;
     }
