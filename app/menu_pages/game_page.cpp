@@ -2,6 +2,7 @@
 #include "app/menu_pages/game_page.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/menu_pages/file_list.h"
 #include "app/menu_pages/label_fit.h"
@@ -47,7 +48,10 @@ Sprite* spriteOf(Node* node) {
 } // namespace
 
 GamePage::GamePage(AppWindow& owner, std::optional<std::wstring> pageText)
-    : Canvas(L"gamePage", true), owner_(owner), page_(parsePageText(pageText)) {
+    : Canvas(L"gamePage", true), owner_(owner), page_(parsePageText(pageText)),
+      race_(owner.launch) {
+    // The race the page text names (or shows) is the instance's from here on, held once.
+    race_ = std::exchange(page_.race, RaceLaunch{});
     setMouseListener(this);
     vehicleFolder_ = resourceFolder(owner_.programFolder(), L"vehicle");
 }
@@ -82,25 +86,11 @@ void GamePage::run() {
         setNodeVisible(L"smartstylus", true);
         break;
     case PageKind::RaceLaunch:
-        owner_.setRaceMode(page_.raceMode);
-        vehicleIndex_ = page_.vehicleIndex;
-        trackIndex_ = page_.trackIndex;
-        owner_.musicOn = page_.musicOn;
-        owner_.playerSex = page_.playerSex;
-        playerName_ = page_.playerName;
         buildLists();
         startRaceLaunch();
         break;
     case PageKind::Scoreboard:
-        // The results keep the race they show, so that it can be run again as it was.
-        owner_.setRaceMode(page_.raceMode);
-        if (page_.raceAgain) {
-            vehicleIndex_ = page_.vehicleIndex;
-            trackIndex_ = page_.trackIndex;
-            owner_.musicOn = page_.musicOn;
-            owner_.playerSex = page_.playerSex;
-            playerName_ = page_.playerName;
-        }
+        // The results keep the race they show (the launch), so that it can be run again.
         loadPage(L"scoreboard.properties");
         break;
     case PageKind::Menu:
@@ -136,19 +126,26 @@ bool GamePage::loadPage(const std::wstring& fileName) {
 // Page set-up after a load
 
 void GamePage::onTemplateLoaded() {
+    // By the template's name, the first row of each table whose text it holds. The tables are
+    // apart because one name may hold a text of each: the pages that start running, then the
+    // pages that show a course's records or pictures ("scoreboard" holds "scores").
+    static const NameRule<Hook> SET_UPS[] = {
+        {L"MainMenu", &GamePage::setUpMainMenu},
+        {L"intro", &GamePage::setUpIntro},
+    };
+    static const NameRule<Hook> DISPLAYS[] = {
+        {L"PlayingMenu", &GamePage::setUpPlayingMenu},
+        {L"scoreboard", &GamePage::showScoreboard},
+        {L"scores", &GamePage::showBestTables},
+    };
+    auto runFirst = [this](const auto& rules) {
+        if (const auto* rule = firstRule(rules, getTemplateName())) {
+            (this->*rule->action)();
+        }
+    };
     promptV_.clear();
-    if (isTemplate(L"MainMenu")) {
-        setUpMainMenu();
-    } else if (isTemplate(L"intro")) {
-        setUpIntro();
-    }
-    if (isTemplate(L"PlayingMenu")) {
-        setUpPlayingMenu();
-    } else if (isTemplate(L"scoreboard")) {
-        showScoreboard();
-    } else if (isTemplate(L"scores")) {
-        showBestTables();
-    }
+    runFirst(SET_UPS);
+    runFirst(DISPLAYS);
 }
 
 void GamePage::onTemplateReplacing() {
@@ -156,12 +153,12 @@ void GamePage::onTemplateReplacing() {
         return;
     }
     Properties& properties = getProperties();
-    properties.setProperty(L"QN_sceneSelected", formatWide(L"%d", trackIndex_));
-    properties.setProperty(L"QN_vehicleSelected", formatWide(L"%d", vehicleIndex_));
+    properties.setProperty(L"QN_sceneSelected", formatWide(L"%d", race_.trackIndex));
+    properties.setProperty(L"QN_vehicleSelected", formatWide(L"%d", race_.vehicleIndex));
     if (spriteOf(findNode(L"txtPlayerName"))) {
-        playerName_ = shownName_.substr(0, MAX_PLAYER_NAME); // the plate may show it cut
+        race_.playerName = shownName_.substr(0, MAX_PLAYER_NAME); // the plate may show it cut
     }
-    properties.setItem(L"txtPlayerName", L"text", playerName_);
+    properties.setItem(L"txtPlayerName", L"text", race_.playerName);
     saveTemplate();
 }
 
@@ -169,8 +166,8 @@ void GamePage::setUpMainMenu() {
     buildLists();
     Properties& properties = getProperties();
     int tracks = static_cast<int>(trackNames_.size());
-    trackIndex_ = boundSelection(properties.getInt(L"QN_sceneSelected", {}, 0), tracks);
-    showTrack(trackIndex_);
+    race_.trackIndex = boundSelection(properties.getInt(L"QN_sceneSelected", {}, 0), tracks);
+    showTrack(race_.trackIndex);
     if (Scene* found = findScene(L"sceneVehicle"); found && found->kind == SCENE_3D) {
         auto& scene = static_cast<Scene3D&>(*found);
         scene.ambient = 0x646464;
@@ -180,15 +177,15 @@ void GamePage::setUpMainMenu() {
         scene.prepare(false);
     }
     // The switch as the template shows it (it keeps its state when the page is saved).
-    owner_.musicOn = getSelectedIndex(L"musicSwitch") == 0;
+    race_.musicOn = getSelectedIndex(L"musicSwitch") == 0;
     // A name saved before the name rule forbade some of its characters loses them here.
     if (Sprite* name = spriteOf(findNode(L"txtPlayerName"))) {
         showPlayerName(cleanPlayerName(name->getText()));
     }
-    owner_.playerSex = getSelectedIndex(L"playerSex") != 0;
+    race_.playerSex = getSelectedIndex(L"playerSex") != 0;
     int vehicles = static_cast<int>(vehicleNames_.size());
-    vehicleIndex_ = boundSelection(properties.getInt(L"QN_vehicleSelected", {}, 0), vehicles);
-    showVehicleModel(vehicleIndex_);
+    race_.vehicleIndex = boundSelection(properties.getInt(L"QN_vehicleSelected", {}, 0), vehicles);
+    showVehicleModel(race_.vehicleIndex);
     setRunning(true);
 }
 
@@ -217,8 +214,8 @@ void GamePage::setUpIntro() {
 }
 
 void GamePage::setUpPlayingMenu() {
-    std::wstring track = trackIndex_ < static_cast<int>(trackNames_.size())
-                             ? trackNames_[static_cast<size_t>(trackIndex_)]
+    std::wstring track = race_.trackIndex < static_cast<int>(trackNames_.size())
+                             ? trackNames_[static_cast<size_t>(race_.trackIndex)]
                              : std::wstring();
     Texture* table = getTextureCache().load(
         guiFolder(), formatWide(L"..\\scenes\\%ls_st.jpg", track.c_str()), false, false);
@@ -257,7 +254,7 @@ void GamePage::showScoreboard() {
     if (page_.frameRate > 0.0f) {
         setSpriteText(L"txtFPS", formatWide(L"Average FPS:%3.1f", page_.frameRate));
     }
-    const std::wstring mode = modeName(page_.raceMode);
+    const std::wstring mode = modeName(page_.boardMode);
     int n = -1;
     auto show = [&](const RaceRecord& record) {
         if (record.track != page_.trackName || record.vehicle != mode) {
@@ -280,7 +277,7 @@ void GamePage::showRaceDetails(const RaceRecord& lastRace) {
     RaceLog log = readRaceLog(guiFolder(), page_.trackName);
     // Only the details of this very race: the log's last race of the same mode and time.
     const LastRun* run = log.last ? &*log.last : nullptr;
-    if (!run || run->mode != (page_.raceMode == 1 ? 1 : 0) ||
+    if (!run || run->mode != (page_.boardMode == 1 ? 1 : 0) ||
         formatRaceTime(run->time) != formatRaceTime(lastRace.time)) {
         return;
     }
@@ -396,7 +393,7 @@ void GamePage::showVehicleModel(int k) {
     ModelCache* models = getModelCache();
     if (scene && backend && models) {
         TextureLoader* maps = backend->textureLoader(getTextureCache());
-        const wchar_t* file = owner_.playerSex ? L"kayak_man_sml.3ds" : L"kayak_woman_sml.3ds";
+        const wchar_t* file = race_.playerSex ? L"kayak_man_sml.3ds" : L"kayak_woman_sml.3ds";
         std::unique_ptr<Group3D> model =
             models->load(vehicleFolder_, file, VEHICLE_RADIUS, maps, nullptr, nullptr);
         if (model) {
@@ -447,42 +444,56 @@ void GamePage::applyPaint(int k) {
 // Frames
 
 void GamePage::update(float seconds) {
-    if (isTemplate(L"MainMenu")) {
-        bool sex = getSelectedIndex(L"playerSex") != 0;
-        if (sex != owner_.playerSex) {
-            owner_.playerSex = sex;
-            showVehicleModel(vehicleIndex_);
+    // By the template's name: the first row whose text it holds.
+    static const NameRule<FrameStep> FRAMES[] = {
+        {L"MainMenu", &GamePage::turnVehicleFrame},
+        {L"back", &GamePage::promptFrame},
+        {L"intro", &GamePage::slideFrame},
+    };
+    if (const auto* rule = firstRule(FRAMES, getTemplateName())) {
+        (this->*rule->action)(seconds);
+    }
+}
+
+void GamePage::turnVehicleFrame(float seconds) {
+    bool sex = getSelectedIndex(L"playerSex") != 0;
+    if (sex != race_.playerSex) {
+        race_.playerSex = sex;
+        showVehicleModel(race_.vehicleIndex);
+    }
+    Scene* scene = findScene(L"sceneVehicle");
+    Node* node = scene ? scene->findNode(L"vehicle") : nullptr;
+    if (node && node->kind == NODE_GROUP3D) {
+        if (Group3D* model = static_cast<ModelNode*>(node)->model()) {
+            model->matrix.postMultiply(Matrix3D::rotationY(seconds * VEHICLE_TURN_RATE));
         }
-        Scene* scene = findScene(L"sceneVehicle");
-        Node* node = scene ? scene->findNode(L"vehicle") : nullptr;
-        if (node && node->kind == NODE_GROUP3D) {
-            if (Group3D* model = static_cast<ModelNode*>(node)->model()) {
-                model->matrix.postMultiply(Matrix3D::rotationY(seconds * VEHICLE_TURN_RATE));
-            }
+    }
+}
+
+void GamePage::promptFrame(float seconds) {
+    slideClock_ = stepPromptClock(slideClock_, seconds);
+    scrollPrompt();
+}
+
+void GamePage::slideFrame(float seconds) {
+    Scene* scene = findScene(L"sceneGUI2D");
+    Group2D* slide = scene ? group2DOf(scene->findNode(L"slide")) : nullptr;
+    Group2D* background = scene ? group2DOf(scene->findNode(L"slideBKG")) : nullptr;
+    Material2D* material =
+        slide && !slide->materials().empty() ? slide->materials().front().get() : nullptr;
+    SlideStep step = stepSlideShow(slideClock_, seconds, material ? material->transparency : 0);
+    slideClock_ = step.clock;
+    if (step.newPicture) {
+        if (step.showBackground && background) {
+            background->visible = true;
+            showSlidePicture(*background, step.backgroundPicture);
         }
-    } else if (isTemplate(L"back")) {
-        slideClock_ = stepPromptClock(slideClock_, seconds);
-        scrollPrompt();
-    } else if (isTemplate(L"intro")) {
-        Scene* scene = findScene(L"sceneGUI2D");
-        Group2D* slide = scene ? group2DOf(scene->findNode(L"slide")) : nullptr;
-        Group2D* background = scene ? group2DOf(scene->findNode(L"slideBKG")) : nullptr;
-        Material2D* material =
-            slide && !slide->materials().empty() ? slide->materials().front().get() : nullptr;
-        SlideStep step = stepSlideShow(slideClock_, seconds, material ? material->transparency : 0);
-        slideClock_ = step.clock;
-        if (step.newPicture) {
-            if (step.showBackground && background) {
-                background->visible = true;
-                showSlidePicture(*background, step.backgroundPicture);
-            }
-            if (slide) {
-                showSlidePicture(*slide, step.picture);
-            }
+        if (slide) {
+            showSlidePicture(*slide, step.picture);
         }
-        if (material) {
-            material->transparency = step.transparency;
-        }
+    }
+    if (material) {
+        material->transparency = step.transparency;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/menu_pages/name_rules.h"
 #include "app/startup/page_text.h"
 #include "engine/canvas/canvas.h"
 
@@ -51,25 +52,62 @@ public:
     void command(Window& window, int notificationCode, int controlId,
                  WindowHandle control) override;
 
-    // Runs the command of a sprite name (the first test of the command table it contains).
+    // Runs the command of a sprite name: the first row of the command table whose text the
+    // name contains.
     void runCommand(const std::wstring& name);
+    // The command text that decides what name runs: the text of the first row it contains
+    // ("" for none, which does nothing).
+    static std::wstring_view commandFor(std::wstring_view name);
 
     // Builds the track and vehicle lists from the resource folders on disk.
     void buildLists();
 
     const std::vector<std::wstring>& trackNames() const { return trackNames_; }
     const std::vector<std::wstring>& vehicleNames() const { return vehicleNames_; }
-    int trackIndex() const { return trackIndex_; }
-    int vehicleIndex() const { return vehicleIndex_; }
+    int trackIndex() const { return race_.trackIndex; }
+    int vehicleIndex() const { return race_.vehicleIndex; }
     bool noTrack() const { return noTrack_; }
     bool noVehicle() const { return noVehicle_; }
-    const std::wstring& playerName() const { return playerName_; }
+    const std::wstring& playerName() const { return race_.playerName; }
+    // The page text as parsed; its race has gone to the application window's launch.
     const PageText& pageText() const { return page_; }
 
     // The race launch text the race commands build ("ARG:goNow/..." or "ARG:exerciseNow/...").
     std::wstring raceLaunchText(bool exercise) const;
 
 private:
+    using Command = void (GamePage::*)(const std::wstring& name);
+    using Hook = void (GamePage::*)();
+    using FrameStep = void (GamePage::*)(float seconds);
+    static const NameRule<Command> COMMANDS[];
+
+    // The commands of the table, each given the pressed sprite's name.
+    void stepTrackCommand(const std::wstring& name);
+    void stepVehicleCommand(const std::wstring& name);
+    void vehicleLetterCommand(const std::wstring& name);
+    void musicCommand(const std::wstring& name);
+    void changeNameCommand(const std::wstring& name);
+    void editNameOkCommand(const std::wstring& name);
+    void soundCommand(const std::wstring& name);
+    void raceAgainCommand(const std::wstring& name);
+    void scoresCommand(const std::wstring& name);
+    void stepBoardCommand(const std::wstring& name);
+    void raceCommand(const std::wstring& name);
+    void enterIntroCommand(const std::wstring& name);
+    void quitGameCommand(const std::wstring& name);
+    void toPlayingCommand(const std::wstring& name);
+    void settingsCommand(const std::wstring& name);
+    void manualCommand(const std::wstring& name);
+    void enterGameCommand(const std::wstring& name);
+    void backToMainMenuCommand(const std::wstring& name);
+    void restartCommand(const std::wstring& name);
+    void exitCommand(const std::wstring& name);
+
+    // What a frame does on the pages that move.
+    void turnVehicleFrame(float seconds);
+    void promptFrame(float seconds);
+    void slideFrame(float seconds);
+
     bool isTemplate(const wchar_t* part) const;
     bool loadPage(const std::wstring& fileName);
     void setUpMainMenu();
@@ -86,6 +124,9 @@ private:
     void applyPaint(int k);
     void takeEditedName();
     void showNameField(bool shown);
+    // Leaves the page for another instance with text: nothing is drawn again before the window
+    // goes with the relaunch.
+    void relaunchWith(const std::wstring& text);
     void fadeOut();
     void fadeIn();
     void stepSelection(bool track, int delta);
@@ -110,15 +151,13 @@ private:
 
     AppWindow& owner_;
     PageText page_;
+    RaceLaunch& race_; // the owner's launch: the selections, the mode and the name
     std::wstring vehicleFolder_;
     std::vector<std::wstring> trackNames_;
     std::vector<std::wstring> vehicleNames_;
-    int trackIndex_ = 0;
-    int vehicleIndex_ = 0;
     bool noTrack_ = true;
     bool noVehicle_ = true;
-    std::wstring playerName_;
-    std::wstring shownName_; // the whole name on the plate
+    std::wstring shownName_; // the whole name on the plate, the launch's once the menu is left
     std::unique_ptr<FadeTransition> pageFade_;
     float slideClock_ = 0.0f;
     Texture* slideTexture_ = nullptr;  // "slide.jpg" of the intro

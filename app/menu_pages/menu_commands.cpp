@@ -9,6 +9,7 @@
 #include "engine/gui/control_node.h"
 #include "engine/scene/sprite.h"
 #include "engine/texture/texture.h"
+#include "platform/core/letter_case.h"
 #include "platform/core/wide_string.h"
 #include "platform/resource/resource_file.h"
 #include "platform/sound/wave_sound.h"
@@ -62,19 +63,26 @@ void GamePage::command(Window& window, int notificationCode, int controlId, Wind
 }
 
 void GamePage::startRaceLaunch() {
-    launchRace(owner_, *this);
+    // The race takes the screen: this page stops, lets its scenes go and hides.
+    setRunning(false);
+    removeAllScenes();
+    if (handle() != 0) {
+        show(false);
+    }
+    launchRace(owner_, vehicleNames_, trackNames_);
 }
 
 std::wstring GamePage::raceLaunchText(bool exercise) const {
-    return buildRaceLaunchText(exercise, owner_.raceMode(), vehicleIndex_, trackIndex_,
-                               owner_.musicOn, owner_.playerSex, playerName_);
+    RaceLaunch race = race_;
+    race.exerciseRun = exercise;
+    return buildRaceLaunchText(race);
 }
 
 void GamePage::stepSelection(bool track, int delta) {
     if (track ? noTrack_ : noVehicle_) {
         return;
     }
-    int& index = track ? trackIndex_ : vehicleIndex_;
+    int& index = track ? race_.trackIndex : race_.vehicleIndex;
     int count = static_cast<int>(track ? trackNames_.size() : vehicleNames_.size());
     int next = std::clamp(index + delta, 0, std::max(0, count - 1));
     if (next == index) {
@@ -95,9 +103,9 @@ void GamePage::stepSelection(bool track, int delta) {
 void GamePage::selectVehicleByLetter(wchar_t letter) {
     for (size_t i = 0; i < vehicleNames_.size(); ++i) {
         const std::wstring& name = vehicleNames_[i];
-        if (!name.empty() && (name.front() == letter || name.front() == letter + 32)) {
-            vehicleIndex_ = static_cast<int>(i);
-            showVehicleModel(vehicleIndex_);
+        if (!name.empty() && (name.front() == letter || name.front() == asciiLower(letter))) {
+            race_.vehicleIndex = static_cast<int>(i);
+            showVehicleModel(race_.vehicleIndex);
             return;
         }
     }
@@ -133,124 +141,196 @@ void GamePage::restartOnIntro() {
     relaunch(owner_.handle(), std::wstring(INTRO_PAGE_TEXT));
 }
 
+void GamePage::relaunchWith(const std::wstring& text) {
+    setRunning(false);
+    getSoundBank().stopAll();
+    getTextureCache().clear();
+    getSoundBank().clear();
+    relaunch(owner_.handle(), text);
+}
+
+// The first row whose text the sprite's name holds runs. The order matters where one text
+// holds another ("cmdRaceAgain" holds "cmdRace", "btnEnterIntroFromSettings" is "btnEnterIntro")
+// or a name holds two: "cmdRace_cmdExercise" is the race command asking for an exercise run,
+// and a name with a list step and a vehicle letter steps.
+const NameRule<GamePage::Command> GamePage::COMMANDS[] = {
+    {L"cmdLastTrack", L"cmdNextTrack", &GamePage::stepTrackCommand},
+    {L"cmdLastVehicle", L"cmdNextVehicle", &GamePage::stepVehicleCommand},
+    {L"cmdVehicle", &GamePage::vehicleLetterCommand},
+    {L"rdoMusic", &GamePage::musicCommand},
+    {L"cmdChangeName", &GamePage::changeNameCommand},
+    {L"cmdEditNameOK", &GamePage::editNameOkCommand},
+    {L"rdoSound", &GamePage::soundCommand},
+    {L"cmdRaceAgain", &GamePage::raceAgainCommand},
+    {L"cmdScores", &GamePage::scoresCommand},
+    {L"cmdPrevBoard", L"cmdNextBoard", &GamePage::stepBoardCommand},
+    {L"cmdRace", &GamePage::raceCommand},
+    {L"btnQuitManual", &GamePage::restartCommand},
+    {L"btnEnterIntro", &GamePage::enterIntroCommand},
+    {L"cmdQuitGame", &GamePage::quitGameCommand},
+    {L"btnToPlaying", &GamePage::toPlayingCommand},
+    {L"cmdGSetting", &GamePage::settingsCommand},
+    {L"cmdManual", &GamePage::manualCommand},
+    {L"cmdEnterGame", &GamePage::enterGameCommand},
+    {L"cmdBackToMainMenu", &GamePage::backToMainMenuCommand},
+    {L"cmdRestartGame", &GamePage::restartCommand},
+    {L"cmdExit", &GamePage::exitCommand},
+};
+
 void GamePage::runCommand(const std::wstring& name) {
-    if (containsText(name, L"cmdLastTrack") || containsText(name, L"cmdNextTrack")) {
-        stepSelection(true, containsText(name, L"cmdLastTrack") ? -1 : 1);
-    } else if (containsText(name, L"cmdLastVehicle") || containsText(name, L"cmdNextVehicle")) {
-        stepSelection(false, containsText(name, L"cmdLastVehicle") ? -1 : 1);
-    } else if (containsText(name, L"cmdVehicle")) {
-        if (!noVehicle_ && !name.empty()) {
-            selectVehicleByLetter(name.back());
-        }
-    } else if (containsText(name, L"rdoMusic")) {
-        owner_.musicOn = getSelectedIndex(L"musicSwitch") == 0;
-    } else if (containsText(name, L"cmdChangeName")) {
-        if (ControlNode* field = nameField(); field && field->window()) {
-            // A new name replaces the old one: the field starts empty every time.
-            field->window()->setText(L"");
-            field->window()->setTextLimit(MAX_PLAYER_NAME);
-            field->setVisible(true);
-            field->window()->focus();
-        }
-        setNodeVisible(L"cmdEditNameOK", true);
-        setRunning(false);
-        redrawNow();
-    } else if (containsText(name, L"cmdEditNameOK")) {
-        takeEditedName();
-    } else if (containsText(name, L"rdoSound")) {
-        soundSwitch = getSelectedIndex(L"soundEffect") == 0;
-    } else if (containsText(name, L"cmdRaceAgain")) {
-        // The results of a race run it again as it was; without one, the race set-up.
-        setRunning(false);
-        getSoundBank().stopAll();
-        if (page_.raceAgain) {
-            std::wstring text = raceLaunchText(false);
-            getTextureCache().clear();
-            getSoundBank().clear();
-            relaunch(owner_.handle(), text);
-        } else {
-            fadeOut();
-            loadPage(L"MainMenu.properties");
-        }
-    } else if (containsText(name, L"cmdScores")) {
-        showNameField(false);
-        setRunning(false);
-        getSoundBank().stopAll();
-        boardCourse_ = 0;
-        loadPage(L"scores.properties");
-        redraw(false, nullptr);
-    } else if (containsText(name, L"cmdPrevBoard") || containsText(name, L"cmdNextBoard")) {
-        stepBoard(containsText(name, L"cmdPrevBoard") ? -1 : 1);
-    } else if (containsText(name, L"cmdRace")) {
-        std::wstring text = raceLaunchText(containsText(name, L"cmdExercise"));
-        setRunning(false);
-        getSoundBank().stopAll();
-        // Nothing is drawn again before the window goes with the relaunch below.
-        getTextureCache().clear();
-        getSoundBank().clear();
-        relaunch(owner_.handle(), text);
-    } else if (containsText(name, L"btnQuitManual")) {
-        restartOnIntro();
-    } else if (containsText(name, L"btnEnterIntro")) {
-        showNameField(false);
-        setRunning(false);
-        getSoundBank().stopAll();
-        slideClock_ = 0.0f;
-        loadPage(L"intro.properties");
-    } else if (containsText(name, L"cmdQuitGame")) {
-        showNameField(false);
-        setRunning(false);
-        fadeOut();
-        getSoundBank().stopAll();
-        slideClock_ = 0.0f;
-        loadPage(L"back.properties");
-        playLooping(L"introSound");
-        fadeIn();
-        setRunning(true);
-    } else if (containsText(name, L"btnToPlaying")) {
-        showNameField(false);
-        if (!noTrack_ && !noVehicle_) {
-            setRunning(false);
-            std::wstring track = trackNames_[static_cast<size_t>(trackIndex_)];
-            loadPage(L"PlayingMenu.properties");
-            loadTemplate(guiFolder(), formatWide(L"..\\scenes\\Animals_%ls.txt", track.c_str()),
-                         false);
-            redraw(false, nullptr);
-        }
-    } else if (containsText(name, L"cmdGSetting")) {
-        setRunning(false);
-        getSoundBank().stopAll();
-        loadPage(L"gsetting.properties");
-        redraw(false, nullptr);
-    } else if (containsText(name, L"cmdManual")) {
-        setRunning(false);
-        getSoundBank().stopAll();
-        loadPage(L"manual\\index.properties");
-        redraw(false, nullptr);
-    } else if (containsText(name, L"cmdEnterGame")) {
-        setRunning(false);
-        getSoundBank().stopAll();
-        fadeOut();
-        // Arcade enters the same race set-up as Whitewater; only the mode differs.
-        bool whitewater = containsText(name, L"Whitewater");
-        if (whitewater || containsText(name, L"Arcade")) {
-            owner_.setRaceMode(whitewater ? 0 : 1);
-            loadPage(L"MainMenu.properties");
-        }
-    } else if (containsText(name, L"cmdBackToMainMenu")) {
-        setRunning(false);
-        getSoundBank().stopAll();
-        fadeOut();
-        loadPage(L"MainMenu.properties");
-    } else if (containsText(name, L"cmdRestartGame")) {
-        restartOnIntro();
-    } else if (containsText(name, L"cmdExit")) {
-        setRunning(false);
-        fadeOut();
-        getSoundBank().stopAll();
-        closeArchives();
-        owner_.destroyWindow();
+    if (const NameRule<Command>* rule = firstRule(COMMANDS, name)) {
+        (this->*rule->action)(name);
     }
+}
+
+std::wstring_view GamePage::commandFor(std::wstring_view name) {
+    const NameRule<Command>* rule = firstRule(COMMANDS, name);
+    return rule ? rule->matchedText(name) : std::wstring_view{};
+}
+
+void GamePage::stepTrackCommand(const std::wstring& name) {
+    stepSelection(true, containsText(name, L"cmdLastTrack") ? -1 : 1);
+}
+
+void GamePage::stepVehicleCommand(const std::wstring& name) {
+    stepSelection(false, containsText(name, L"cmdLastVehicle") ? -1 : 1);
+}
+
+void GamePage::vehicleLetterCommand(const std::wstring& name) {
+    if (!noVehicle_ && !name.empty()) {
+        selectVehicleByLetter(name.back());
+    }
+}
+
+void GamePage::musicCommand(const std::wstring& /*name*/) {
+    race_.musicOn = getSelectedIndex(L"musicSwitch") == 0;
+}
+
+void GamePage::changeNameCommand(const std::wstring& /*name*/) {
+    if (ControlNode* field = nameField(); field && field->window()) {
+        // A new name replaces the old one: the field starts empty every time.
+        field->window()->setText(L"");
+        field->window()->setTextLimit(MAX_PLAYER_NAME);
+        field->setVisible(true);
+        field->window()->focus();
+    }
+    setNodeVisible(L"cmdEditNameOK", true);
+    setRunning(false);
+    redrawNow();
+}
+
+void GamePage::editNameOkCommand(const std::wstring& /*name*/) {
+    takeEditedName();
+}
+
+void GamePage::soundCommand(const std::wstring& /*name*/) {
+    soundSwitch = getSelectedIndex(L"soundEffect") == 0;
+}
+
+void GamePage::raceAgainCommand(const std::wstring& /*name*/) {
+    // The results of a race run it again as it was; without one, the race set-up.
+    if (page_.raceAgain) {
+        relaunchWith(raceLaunchText(false));
+        return;
+    }
+    setRunning(false);
+    getSoundBank().stopAll();
+    fadeOut();
+    loadPage(L"MainMenu.properties");
+}
+
+void GamePage::scoresCommand(const std::wstring& /*name*/) {
+    showNameField(false);
+    setRunning(false);
+    getSoundBank().stopAll();
+    boardCourse_ = 0;
+    loadPage(L"scores.properties");
+    redraw(false, nullptr);
+}
+
+void GamePage::stepBoardCommand(const std::wstring& name) {
+    stepBoard(containsText(name, L"cmdPrevBoard") ? -1 : 1);
+}
+
+void GamePage::raceCommand(const std::wstring& name) {
+    relaunchWith(raceLaunchText(containsText(name, L"cmdExercise")));
+}
+
+void GamePage::enterIntroCommand(const std::wstring& /*name*/) {
+    showNameField(false);
+    setRunning(false);
+    getSoundBank().stopAll();
+    slideClock_ = 0.0f;
+    loadPage(L"intro.properties");
+}
+
+void GamePage::quitGameCommand(const std::wstring& /*name*/) {
+    showNameField(false);
+    setRunning(false);
+    fadeOut();
+    getSoundBank().stopAll();
+    slideClock_ = 0.0f;
+    loadPage(L"back.properties");
+    playLooping(L"introSound");
+    fadeIn();
+    setRunning(true);
+}
+
+void GamePage::toPlayingCommand(const std::wstring& /*name*/) {
+    showNameField(false);
+    if (noTrack_ || noVehicle_) {
+        return;
+    }
+    setRunning(false);
+    std::wstring track = trackNames_[static_cast<size_t>(race_.trackIndex)];
+    loadPage(L"PlayingMenu.properties");
+    loadTemplate(guiFolder(), formatWide(L"..\\scenes\\Animals_%ls.txt", track.c_str()), false);
+    redraw(false, nullptr);
+}
+
+void GamePage::settingsCommand(const std::wstring& /*name*/) {
+    setRunning(false);
+    getSoundBank().stopAll();
+    loadPage(L"gsetting.properties");
+    redraw(false, nullptr);
+}
+
+void GamePage::manualCommand(const std::wstring& /*name*/) {
+    setRunning(false);
+    getSoundBank().stopAll();
+    loadPage(L"manual\\index.properties");
+    redraw(false, nullptr);
+}
+
+void GamePage::enterGameCommand(const std::wstring& name) {
+    setRunning(false);
+    getSoundBank().stopAll();
+    fadeOut();
+    // Arcade enters the same race set-up as Whitewater; only the mode differs.
+    bool whitewater = containsText(name, L"Whitewater");
+    if (whitewater || containsText(name, L"Arcade")) {
+        race_.raceMode = whitewater ? 0 : 1;
+        loadPage(L"MainMenu.properties");
+    }
+}
+
+void GamePage::backToMainMenuCommand(const std::wstring& /*name*/) {
+    setRunning(false);
+    getSoundBank().stopAll();
+    fadeOut();
+    loadPage(L"MainMenu.properties");
+}
+
+void GamePage::restartCommand(const std::wstring& /*name*/) {
+    restartOnIntro();
+}
+
+void GamePage::exitCommand(const std::wstring& /*name*/) {
+    setRunning(false);
+    fadeOut();
+    getSoundBank().stopAll();
+    closeArchives();
+    owner_.destroyWindow();
 }
 
 } // namespace qn

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cwchar>
 
-#include "app/startup/app_window.h"
+#include "app/records/race_record.h"
 #include "platform/core/wide_string.h"
 #include "platform/properties/properties.h"
 

@@ -11,6 +11,13 @@ namespace qn {
 inline constexpr std::wstring_view SCORE_FILE = L"racescore.properties";
 inline constexpr int RECORDS_PER_GROUP = 5; // kept per track and mode
 inline constexpr int MAX_DATE_LENGTH = 11;
+inline constexpr const wchar_t* MODE_NAMES[2] = {L"Whitewater", L"Arcade"};
+
+// The mode name a record carries for a raceMode ("Whitewater" for 0, "Arcade" for 1; anything
+// else counts as 0).
+inline const wchar_t* modeName(int raceMode) {
+    return MODE_NAMES[raceMode == 1 ? 1 : 0];
+}
 
 // One completed race as the score file keeps it. "vehicle" holds the mode name
 // ("Whitewater" or "Arcade"); records are ranked by "speed", which is the race's points.

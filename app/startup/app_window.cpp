@@ -13,10 +13,6 @@
 
 namespace qn {
 
-const wchar_t* modeName(int raceMode) {
-    return MODE_NAMES[raceMode == 1 ? 1 : 0];
-}
-
 std::wstring resourceFolder(const std::wstring& programFolder, const std::wstring& sub) {
     std::wstring folder = programFolder + L"..\\resources\\" + sub;
     normalizePath(folder);
@@ -67,7 +63,8 @@ void AppWindow::onDestroy() {
 }
 
 void AppWindow::raceEnd(const std::wstring& playerName, int endKind) {
-    endRace(*this, playerName, endKind);
+    (void)playerName;
+    endRace(*this, endKind);
 }
 
 } // namespace qn

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/startup/page_text.h"
 #include "platform/window/window.h"
 #include "race/canvas/race_host.h"
 
@@ -15,13 +16,10 @@ class GamePage;
 inline constexpr const wchar_t* APP_TITLE = L"Quarnet";
 // The folder under the user's documents that holds each instance's extraction folder.
 inline constexpr const wchar_t* EXTRACTION_FOLDER_NAME = L"Tesmar.tmp";
-inline constexpr const wchar_t* MODE_NAMES[2] = {L"Whitewater", L"Arcade"};
-
-// The mode name of a raceMode ("Whitewater" for 0, "Arcade" for 1; anything else counts as 0).
-const wchar_t* modeName(int raceMode);
 
 // The top-level window of one instance and the state it carries between the menu side and the
-// race side: the page canvas, the race canvas, the content origin and the race's figures.
+// race side: the page canvas, the race canvas, the content origin, the race launch and the
+// race's figures.
 class AppWindow : public Window, public RaceHost {
 public:
     // Takes the program folder; the files wait for the window (onCreate).
@@ -44,10 +42,11 @@ public:
     void setRaceSeconds(float seconds) override { raceSeconds_ = seconds; }
     int raceScore() const override { return raceScore_; }
     void setRaceScore(int score) override { raceScore_ = score; }
-    bool exerciseRun() const override { return exerciseRun_; }
-    bool playsMusic() const override { return musicOn; }
-    int raceMode() const override { return raceMode_; }
-    // Writes the record of a finished race and relaunches with the next page.
+    bool exerciseRun() const override { return launch.exerciseRun; }
+    bool playsMusic() const override { return launch.musicOn; }
+    int raceMode() const override { return launch.raceMode; }
+    // Writes the record of a finished race and relaunches with the next page. The record's
+    // name is the launch's: the race's own copy of it is not read.
     void raceEnd(const std::wstring& playerName, int endKind) override;
     // The content rectangle: contentOrigin with the client size recorded at creation.
     Rect clientArea() const override {
@@ -55,15 +54,12 @@ public:
                 contentOriginY + contentHeight};
     }
 
-    void setRaceMode(int mode) { raceMode_ = mode; }
-    void setExerciseRun(bool exercise) { exerciseRun_ = exercise; }
-
     std::unique_ptr<GamePage> page;
     std::unique_ptr<GameCanvas> race;
+    // The race the page text launched or showed, then as the menu pages choose it.
+    RaceLaunch launch;
     int contentOriginX = 0;
     int contentOriginY = 0;
-    bool musicOn = false;
-    bool playerSex = false;
     // The client size recorded when the window was created (the content size).
     int contentWidth = 0;
     int contentHeight = 0;
@@ -71,8 +67,6 @@ public:
 private:
     void setUpResources();
 
-    int raceMode_ = 0;
-    bool exerciseRun_ = false;
     float raceSeconds_ = 0.0f;
     int raceScore_ = 0;
     std::wstring programFolder_;

@@ -43,17 +43,17 @@ bool answerInformationOption(int argc, char** argv) {
 }
 
 int runGame() {
-    // 1. Free memory.
+    // Too little free memory stops here unless the player goes on.
     if (!passMemoryCheck(availablePhysicalMemory(), REQUIRED_MEMORY_MB, executableName(),
                          askToContinue)) {
         return 0;
     }
-    // 2. The page text; 3. what the name field may not hand out.
+    // The page text, and what the name field may not hand out.
     std::optional<std::wstring> pageText = findPageText(getCommandLine());
     setForbiddenNameCharacters(std::wstring(FORBIDDEN_NAME_CHARS));
-    // 4. The application window object.
+    // The application window object (the files wait for its window).
     AppWindow app(APP_TITLE);
-    // 5. A portrait 3:4 content rectangle.
+    // A portrait 3:4 content rectangle.
     int screenW = screenWidth();
     int screenH = screenHeight();
     std::optional<ScreenSetup> setup = setUpScreen(screenW, screenH);
@@ -63,29 +63,29 @@ int runGame() {
     }
     app.contentOriginX = setup->contentOriginX;
     app.contentOriginY = setup->contentOriginY;
-    // 6. One instance at a time.
+    // One instance at a time: creation fails while another runs.
     const ScreenRect& rect = setup->window;
     if (!app.create(rect.x, rect.y, rect.width, rect.height)) {
         return 0;
     }
-    // 7. Template coordinates are for a 240-pixel-wide screen.
+    // Template coordinates are for a 240-pixel-wide screen.
     int clientW = app.clientWidth();
     int clientH = app.clientHeight();
     app.contentWidth = clientW;
     app.contentHeight = clientH;
     setLayoutScale(static_cast<float>(clientW) * (1.0f / 240.0f));
-    // 8. The window covers the whole screen; the content keeps its own size.
+    // The window covers the whole screen; the content keeps its own size.
     if (app.contentOriginX != 0 || app.contentOriginY != 0) {
         app.move(0, 0, screenW, screenH, false);
         app.redraw(true, nullptr);
     }
-    // 9. The page canvas; 10. its window, unless the race takes over.
+    // The page canvas, with a window of its own unless the race takes over.
     app.page = std::make_unique<GamePage>(app, pageText);
     if (app.page->pageText().kind != PageKind::RaceLaunch) {
         app.addChild(*app.page, app.contentOriginX, app.contentOriginY, clientW, clientH);
         app.page->focus();
     }
-    // 11. The page; 12. the message loop; 13. the window object goes with this scope.
+    // The page, then the message loop; the window object goes with this scope.
     app.page->run();
     return messageLoop(app);
 }

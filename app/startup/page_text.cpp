@@ -1,6 +1,5 @@
 #include "app/startup/page_text.h"
 
-#include "app/startup/app_window.h"
 #include "platform/core/wide_string.h"
 
 #include <climits>
@@ -88,21 +87,21 @@ std::wstring_view fieldsOf(std::wstring_view text) {
 }
 
 // "%d,%d,%d,%d,%d,%s"
-void readRaceFields(std::wstring_view fields, PageText& page) {
+void readRaceFields(std::wstring_view fields, RaceLaunch& race) {
     FieldScanner scan(fields);
     int numbers[5] = {0, 0, 0, 0, 0};
     int read = 0;
     while (read < 5 && (read == 0 || scan.literal(L',')) && scan.readInt(numbers[read])) {
         ++read;
     }
-    page.raceMode = numbers[0];
-    page.vehicleIndex = numbers[1];
-    page.trackIndex = numbers[2];
-    page.musicOn = numbers[3] != 0;
-    page.playerSex = numbers[4] != 0;
+    race.raceMode = numbers[0];
+    race.vehicleIndex = numbers[1];
+    race.trackIndex = numbers[2];
+    race.musicOn = numbers[3] != 0;
+    race.playerSex = numbers[4] != 0;
     std::wstring name;
     if (read == 5 && scan.literal(L',') && scan.readWord(name)) {
-        page.playerName = cleanPlayerName(name);
+        race.playerName = cleanPlayerName(name);
     }
 }
 
@@ -110,8 +109,11 @@ void readRaceFields(std::wstring_view fields, PageText& page) {
 // music, paddler, name).
 void readScoreboardRace(std::wstring_view fields, PageText& page) {
     FieldScanner scan(fields);
-    if (!(scan.readFloat(page.frameRate) && scan.literal(L',') && scan.readInt(page.raceMode) &&
-          scan.literal(L',') && scan.readWord(page.trackName, L'/') && scan.literal(L'/'))) {
+    const bool board =
+        scan.readFloat(page.frameRate) && scan.literal(L',') && scan.readInt(page.boardMode);
+    page.race.raceMode = page.boardMode; // the results keep the mode of the race they show
+    if (!(board && scan.literal(L',') && scan.readWord(page.trackName, L'/') &&
+          scan.literal(L'/'))) {
         return;
     }
     int numbers[4] = {0, 0, 0, 0};
@@ -124,11 +126,11 @@ void readScoreboardRace(std::wstring_view fields, PageText& page) {
     if (!scan.literal(L',') || !scan.readWord(name)) {
         return;
     }
-    page.vehicleIndex = numbers[0];
-    page.trackIndex = numbers[1];
-    page.musicOn = numbers[2] != 0;
-    page.playerSex = numbers[3] != 0;
-    page.playerName = cleanPlayerName(name);
+    page.race.vehicleIndex = numbers[0];
+    page.race.trackIndex = numbers[1];
+    page.race.musicOn = numbers[2] != 0;
+    page.race.playerSex = numbers[3] != 0;
+    page.race.playerName = cleanPlayerName(name);
     page.raceAgain = true;
 }
 
@@ -151,7 +153,7 @@ std::optional<RaceRecord> readUnsavedRace(std::wstring_view text, const PageText
     FieldScanner scan(rest);
     (void)(scan.readFloat(race.time) && scan.literal(L',') && scan.readInt(race.speed));
     race.track = page.trackName;
-    race.vehicle = modeName(page.raceMode);
+    race.vehicle = modeName(page.boardMode);
     return race;
 }
 
@@ -180,8 +182,8 @@ PageText parsePageText(const std::optional<std::wstring>& pageText) {
     page.text = *pageText;
     if (containsText(page.text, L"goNow") || containsText(page.text, L"exerciseNow")) {
         page.kind = PageKind::RaceLaunch;
-        page.exerciseRun = containsText(page.text, L"exerciseNow");
-        readRaceFields(fieldsOf(page.text), page);
+        page.race.exerciseRun = containsText(page.text, L"exerciseNow");
+        readRaceFields(fieldsOf(page.text), page.race);
     } else if (containsText(page.text, L"scoreboard")) {
         page.kind = PageKind::Scoreboard;
         readScoreboardFields(fieldsOf(page.text), page);
@@ -201,12 +203,11 @@ std::wstring cleanPlayerName(std::wstring_view name) {
     return clean;
 }
 
-std::wstring buildRaceLaunchText(bool exerciseRun, int raceMode, int vehicleIndex, int trackIndex,
-                                 bool musicOn, bool playerSex, std::wstring_view playerName) {
-    const std::wstring name(playerName);
-    return formatWide(
-        exerciseRun ? L"ARG:exerciseNow/%d,%d,%d,%d,%d,%ls" : L"ARG:goNow/%d,%d,%d,%d,%d,%ls",
-        raceMode, vehicleIndex, trackIndex, musicOn ? 1 : 0, playerSex ? 1 : 0, name.c_str());
+std::wstring buildRaceLaunchText(const RaceLaunch& race) {
+    return formatWide(race.exerciseRun ? L"ARG:exerciseNow/%d,%d,%d,%d,%d,%ls"
+                                       : L"ARG:goNow/%d,%d,%d,%d,%d,%ls",
+                      race.raceMode, race.vehicleIndex, race.trackIndex, race.musicOn ? 1 : 0,
+                      race.playerSex ? 1 : 0, race.playerName.c_str());
 }
 
 namespace {
@@ -231,13 +232,11 @@ std::wstring buildScoreboardText(float frameRate, int raceMode, std::wstring_vie
            unsavedRaceText(unsavedRace);
 }
 
-std::wstring buildResultsText(float frameRate, int raceMode, std::wstring_view trackName,
-                              int vehicleIndex, int trackIndex, bool musicOn, bool playerSex,
-                              std::wstring_view playerName, const RaceRecord* unsavedRace) {
-    const std::wstring name(playerName);
-    return buildScoreboardText(frameRate, raceMode, trackName) +
-           formatWide(L"/%d,%d,%d,%d,%ls", vehicleIndex, trackIndex, musicOn ? 1 : 0,
-                      playerSex ? 1 : 0, name.c_str()) +
+std::wstring buildResultsText(float frameRate, std::wstring_view trackName, const RaceLaunch& race,
+                              const RaceRecord* unsavedRace) {
+    return buildScoreboardText(frameRate, race.raceMode, trackName) +
+           formatWide(L"/%d,%d,%d,%d,%ls", race.vehicleIndex, race.trackIndex, race.musicOn ? 1 : 0,
+                      race.playerSex ? 1 : 0, race.playerName.c_str()) +
            unsavedRaceText(unsavedRace);
 }
 

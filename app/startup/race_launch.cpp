@@ -1,11 +1,9 @@
 // From the menu side to the race and back: the race launch and the race end.
 #include "app/startup/race_launch.h"
 
-#include "app/menu_pages/game_page.h"
 #include "app/records/race_log.h"
 #include "app/records/race_record.h"
 #include "app/startup/app_window.h"
-#include "app/startup/page_text.h"
 #include "app/startup/relaunch.h"
 #include "engine/canvas/fade_transition.h"
 #include "engine/scene/node.h"
@@ -23,7 +21,7 @@ namespace {
 // settings turn it off.
 void raceAgainstBest(const AppWindow& app, GameCanvas& race, const std::wstring& course) {
     RaceLog log = readRaceLog(app.guiFolder(), course);
-    std::optional<BestRun>& best = log.best[app.raceMode() == 1 ? 1 : 0];
+    std::optional<BestRun>& best = log.best[app.launch.raceMode == 1 ? 1 : 0];
     if (!best) {
         return;
     }
@@ -41,26 +39,20 @@ std::wstring scoreSaveFailedText(const std::wstring& guiFolder) {
            L"this race is not kept.";
 }
 
-void launchRace(AppWindow& app, GamePage& page) {
-    app.setExerciseRun(page.pageText().exerciseRun);
-    app.setRaceMode(page.pageText().raceMode);
-    page.setRunning(false);
-    page.removeAllScenes();
-    if (page.handle() != 0) {
-        page.show(false);
-    }
+void launchRace(AppWindow& app, const std::vector<std::wstring>& vehicleNames,
+                const std::vector<std::wstring>& trackNames) {
+    const RaceLaunch& launch = app.launch;
     // The kayak's speed bound is KAYAK_MAX_SPEED (8.0), which every new race starts with.
     app.race = std::make_unique<GameCanvas>(app);
     GameCanvas& race = *app.race;
     app.addChild(race, app.contentOriginX, app.contentOriginY, 16, 16);
-    const auto& vehicles = page.vehicleNames();
-    const auto& tracks = page.trackNames();
-    const int trackIndex = page.trackIndex();
-    if (!app.exerciseRun() && trackIndex >= 0 && trackIndex < static_cast<int>(tracks.size())) {
-        raceAgainstBest(app, race, tracks[static_cast<std::size_t>(trackIndex)]);
+    const int trackIndex = launch.trackIndex;
+    if (!launch.exerciseRun && trackIndex >= 0 &&
+        trackIndex < static_cast<int>(trackNames.size())) {
+        raceAgainstBest(app, race, trackNames[static_cast<std::size_t>(trackIndex)]);
     }
-    RaceSetUpResult result = race.setUp(vehicles, page.trackNames(), page.vehicleIndex(),
-                                        page.trackIndex(), page.playerName(), app.playerSex);
+    RaceSetUpResult result = race.setUp(vehicleNames, trackNames, launch.vehicleIndex, trackIndex,
+                                        launch.playerName, launch.playerSex);
     if (result != RaceSetUpResult::Ready) {
         relaunch(app.handle(), std::wstring(MAIN_MENU_PAGE_TEXT));
         return;
@@ -76,8 +68,8 @@ std::wstring recordRaceEnd(const RaceOutcome& outcome, const std::wstring& guiFo
     }
     RaceRecord record;
     record.track = outcome.trackName;
-    record.racer = outcome.playerName;
-    record.vehicle = modeName(outcome.raceMode);
+    record.racer = outcome.race.playerName;
+    record.vehicle = modeName(outcome.race.raceMode);
     record.date = recordDate(outcome.year, outcome.month, outcome.day);
     record.time = outcome.raceSeconds;
     record.speed = outcome.raceScore;
@@ -87,14 +79,13 @@ std::wstring recordRaceEnd(const RaceOutcome& outcome, const std::wstring& guiFo
         // from the page text.
         messageBox(scoreSaveFailedText(guiFolder), L"Warning", MB_OK | MB_ICONEXCLAMATION);
     }
-    logFinishedRun(guiFolder, outcome.trackName, outcome.raceMode, outcome.raceSeconds,
+    logFinishedRun(guiFolder, outcome.trackName, outcome.race.raceMode, outcome.raceSeconds,
                    outcome.raceScore, outcome.run);
-    return buildResultsText(outcome.averageFrameRate, outcome.raceMode, outcome.trackName,
-                            outcome.vehicleIndex, outcome.trackIndex, outcome.musicOn,
-                            outcome.playerSex, outcome.playerName, saved ? nullptr : &record);
+    return buildResultsText(outcome.averageFrameRate, outcome.trackName, outcome.race,
+                            saved ? nullptr : &record);
 }
 
-void endRace(AppWindow& app, const std::wstring& racerName, int endKind) {
+void endRace(AppWindow& app, int endKind) {
     GameCanvas* race = app.race.get();
     if (race && race->racer && race->racer->node) {
         race->racer->node->visible = false;
@@ -102,7 +93,7 @@ void endRace(AppWindow& app, const std::wstring& racerName, int endKind) {
     app.redraw(false, nullptr);
     RaceOutcome outcome;
     outcome.endKind = endKind;
-    outcome.playerName = racerName;
+    outcome.race = app.launch;
     if (race) {
         race->setRunning(false);
         race->disableStylusPad();
@@ -110,18 +101,9 @@ void endRace(AppWindow& app, const std::wstring& racerName, int endKind) {
         FadeTransition fade(2.0f, 10, 0x000000);
         race->playTransition(fade, false, false);
         outcome.trackName = race->courseName;
-        outcome.playerName = race->playerName;
         outcome.averageFrameRate = race->averageFrameRate();
         outcome.run = race->runSheet();
     }
-    if (app.page) {
-        const PageText& launched = app.page->pageText();
-        outcome.vehicleIndex = launched.vehicleIndex;
-        outcome.trackIndex = launched.trackIndex;
-    }
-    outcome.musicOn = app.musicOn;
-    outcome.playerSex = app.playerSex;
-    outcome.raceMode = app.raceMode();
     outcome.raceSeconds = app.raceSeconds();
     outcome.raceScore = app.raceScore();
     LocalTime today = getLocalTime();

@@ -2,40 +2,36 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "app/startup/page_text.h"
 #include "race/results/run_sheet.h"
 
 namespace qn {
 
 class AppWindow;
-class GamePage;
 
-// Hands the instance over to a new race canvas: the page canvas stops and hides, the race is
-// set up from the page's lists and selections and starts running. A race that cannot be set
-// up sends the player back to the main menu.
-void launchRace(AppWindow& app, GamePage& page);
+// Hands the instance over to a new race canvas, set up from the window's launch with the
+// lists both sides build from the same folders; the page canvas has stopped and hidden
+// itself. A race that cannot be set up sends the player back to the main menu.
+void launchRace(AppWindow& app, const std::vector<std::wstring>& vehicleNames,
+                const std::vector<std::wstring>& trackNames);
 
 // The end of a race (RACE_END_FINISHED, RACE_END_EXERCISE or RACE_END_ABORTED): the screen
-// fades to black, a finished race is recorded, and the next instance shows the scoreboard
-// (finished) or the main menu.
-void endRace(AppWindow& app, const std::wstring& racerName, int endKind);
+// fades to black, a finished race is recorded under the launch's name, and the next instance
+// shows the scoreboard (finished) or the main menu.
+void endRace(AppWindow& app, int endKind);
 
 // What a race end knows of the race.
 struct RaceOutcome {
     int endKind = 0;
+    RaceLaunch race; // as launched, so that the results can run it again
     std::wstring trackName;
-    std::wstring playerName;
-    int raceMode = 0;
     float raceSeconds = 0.0f;
     int raceScore = 0;
     float averageFrameRate = -1.0f;
     int year = 0, month = 0, day = 0; // today
-    // The race as launched, so that the results can run it again.
-    int vehicleIndex = 0;
-    int trackIndex = 0;
-    bool musicOn = false;
-    bool playerSex = false;
-    RunSheet run; // splits, pictures and path
+    RunSheet run;                     // splits, pictures and path
 };
 
 // Adds the record of a finished race to the score file in guiFolder and its splits, pictures

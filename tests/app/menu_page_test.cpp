@@ -10,6 +10,7 @@
 #include "engine/scene/group2d.h"
 #include "engine/scene/sprite.h"
 #include "engine/texture/texture.h"
+#include "platform/core/utf8.h"
 #include "platform/host/host.h"
 #include "platform/image/bitmap.h"
 #include "platform/window/window.h"
@@ -182,8 +183,8 @@ TEST_F(MenuPage, MainMenuBoundsTheStoredSelections) {
     EXPECT_FALSE(page.noVehicle());
     EXPECT_EQ(text(L"txtTrackName"), L"Glacier");
     EXPECT_TRUE(page.isRunning());
-    EXPECT_TRUE(app_->musicOn);
-    EXPECT_FALSE(app_->playerSex);
+    EXPECT_TRUE(app_->launch.musicOn);
+    EXPECT_FALSE(app_->launch.playerSex);
 }
 
 TEST_F(MenuPage, ListCommandsStopAtTheEnds) {
@@ -202,6 +203,64 @@ TEST_F(MenuPage, ListCommandsStopAtTheEnds) {
     EXPECT_EQ(page.vehicleIndex(), 1);
     page.runCommand(L"cmdNextVehicle");
     EXPECT_EQ(page.vehicleIndex(), 1);
+}
+
+TEST_F(MenuPage, TheFirstCommandTextANameHoldsDecides) {
+    // Where one command text holds another or a name holds two, the earlier one runs.
+    const struct {
+        const wchar_t* name;
+        const wchar_t* runs;
+    } rules[] = {
+        {L"cmdNextVehicle_cmdVehicleK", L"cmdNextVehicle"}, // not the pick by the letter K
+        {L"cmdLastVehicle", L"cmdLastVehicle"},
+        {L"cmdVehicleK", L"cmdVehicle"},
+        {L"cmdChangeName", L"cmdChangeName"},
+        {L"cmdEditNameOK", L"cmdEditNameOK"},
+        {L"cmdRaceAgain", L"cmdRaceAgain"}, // not a race launch
+        {L"cmdRace_cmdExercise", L"cmdRace"},
+        {L"cmdRace", L"cmdRace"},
+        {L"cmdScores", L"cmdScores"},
+        {L"btnEnterIntroFromSettings", L"btnEnterIntro"},
+        {L"cmdEnterGameArcade", L"cmdEnterGame"},
+        {L"cmdExit", L"cmdExit"},
+        {L"cmdExercise", L""}, // alone it is no command
+        {L"btnPlain", L""},
+    };
+    for (const auto& rule : rules) {
+        // Fatal: a race command run below by mistake would start another process.
+        ASSERT_EQ(std::wstring(GamePage::commandFor(rule.name)), rule.runs) << toUtf8(rule.name);
+    }
+
+    // What the player sees of the cases that stay on this instance.
+    const struct {
+        const wchar_t* pageText;
+        std::vector<const wchar_t*> names; // pressed in this order
+        const wchar_t* templateName;       // shown afterwards
+        int vehicle;                       // selected afterwards
+        int mode;
+    } pressed[] = {
+        // A step, where the pick by the letter K would choose the first paint.
+        {L"MainMenu", {L"cmdNextVehicle_cmdVehicleK"}, L"MainMenu.properties", 1, 0},
+        {L"MainMenu", {L"cmdNextVehicle", L"cmdVehicleK"}, L"MainMenu.properties", 0, 0},
+        // Without a race to run again, the race set-up instead of a relaunch.
+        {L"scoreboard/-1.00,1,Canyon", {L"cmdRaceAgain"}, L"MainMenu.properties", 0, 1},
+        {L"intro", {L"cmdEnterGameArcade"}, L"MainMenu.properties", 0, 1},
+        {L"MainMenu", {L"cmdExercise"}, L"MainMenu.properties", 0, 0},
+        {L"MainMenu", {L"btnEnterIntroFromMenu"}, L"intro.properties", 0, 0},
+    };
+    for (const auto& c : pressed) {
+        GamePage& page = open(c.pageText);
+        std::string names;
+        for (const wchar_t* name : c.names) {
+            page.runCommand(name);
+            names += toUtf8(name) + " ";
+        }
+        EXPECT_EQ(page.getTemplateName(), c.templateName) << names;
+        EXPECT_EQ(page.vehicleIndex(), c.vehicle) << names;
+        EXPECT_EQ(app_->launch.raceMode, c.mode) << names;
+        page_.reset();
+        app_.reset();
+    }
 }
 
 TEST_F(MenuPage, NameFieldKeepsTheOldNameForNothingUsable) {
@@ -329,7 +388,7 @@ TEST_F(MenuPage, MusicFollowsItsSwitchAfterEveryReload) {
               std::string(MAIN_MENU) + "musicSwitch=GUIType:checkboxGroup, selected:" + selected +
                   "\n");
         GamePage& page = open(L"MainMenu");
-        EXPECT_EQ(app_->musicOn, selected[0] == '0') << selected;
+        EXPECT_EQ(app_->launch.musicOn, selected[0] == '0') << selected;
         // The race launch hands the same state on.
         EXPECT_EQ(page.raceLaunchText(false),
                   std::wstring(L"ARG:goNow/0,0,3,") + (selected[0] == '0' ? L"1" : L"0") + L",0,")
@@ -387,77 +446,79 @@ TEST_F(MenuPage, ArcadeEntersTheRaceSetUpInArcadeMode) {
     GamePage& page = open(L"intro");
     page.runCommand(L"cmdEnterGameArcade");
     EXPECT_EQ(page.getTemplateName(), L"MainMenu.properties");
-    EXPECT_EQ(app_->raceMode(), 1);
+    EXPECT_EQ(app_->launch.raceMode, 1);
     page.runCommand(L"btnEnterIntro");
     page.runCommand(L"cmdEnterGameWhitewater");
-    EXPECT_EQ(app_->raceMode(), 0);
+    EXPECT_EQ(app_->launch.raceMode, 0);
     EXPECT_TRUE(page.isRunning());
 }
 
-TEST_F(MenuPage, EmptyScoreFileShowsTheTemplateOnly) {
-    GamePage& page = open(L"scoreboard/-1.00,0,Canyon");
-    EXPECT_EQ(page.getTemplateName(), L"scoreboard.properties");
-    EXPECT_EQ(text(L"track"), L"");
-    EXPECT_EQ(text(L"racer-1"), L"");
-    EXPECT_EQ(text(L"racer0"), L"");
-}
+struct NodeText {
+    const wchar_t* node;
+    const wchar_t* text;
+};
+
+struct ScoreboardCase {
+    const char* what;
+    std::vector<RaceRecord> records; // added to the score file in this order
+    const wchar_t* pageText;
+    std::vector<NodeText> shown;
+};
 
 TEST_F(MenuPage, ScoreboardShowsTheRaceAndTheBestOfItsTrackAndMode) {
-    auto record = [](const wchar_t* track, const wchar_t* racer, const wchar_t* mode, int speed) {
-        RaceRecord r;
-        r.track = track;
-        r.racer = racer;
-        r.vehicle = mode;
-        r.date = L"2026/12/18";
-        r.time = 61.5f;
-        r.speed = speed;
-        return r;
+    const ScoreboardCase cases[] = {
+        {"an empty score file shows the template only",
+         {},
+         L"scoreboard/-1.00,0,Canyon",
+         {{L"track", L""}, {L"racer-1", L""}, {L"racer0", L""}}},
+        {"the race, then the best of its track and mode",
+         {record(L"Canyon", L"Bo", L"Whitewater", 300),
+          record(L"Forest", L"Cy", L"Whitewater", 900), record(L"Canyon", L"Di", L"Arcade", 800),
+          record(L"Canyon", L"Ann_Lee", L"Whitewater", 5)},
+         L"scoreboard/12.50,0,Canyon",
+         {{L"track", L"Canyon"},
+          {L"txtFPS", L"Average FPS:12.5"},
+          {L"racer-1", L"Ann_Lee"},
+          {L"score-1", L"05"},
+          {L"date-1", L"2026/12/18"},
+          {L"racer0", L"Bo"},
+          {L"score0", L"300"},
+          {L"racer1", L"Ann_Lee"}}},
+        {"no points show as a plain zero",
+         {record(L"Canyon", L"Bo", L"Whitewater", 0), record(L"Canyon", L"Cy", L"Whitewater", 7)},
+         L"scoreboard/-1.00,0,Canyon",
+         {{L"score-1", L"07"}, {L"racer1", L"Bo"}, {L"score1", L"0"}}},
+        {"no frame rate leaves its line empty",
+         {record(L"Canyon", L"Bo", L"Whitewater", 40)},
+         L"scoreboard/-1.00,0,Canyon",
+         {{L"racer-1", L"Bo"}, {L"txtFPS", L""}}},
+        // The file holds an older race of the track; the one just run came only in the page
+        // text.
+        {"a race the score file could not keep",
+         {record(L"Canyon", L"Bo", L"Arcade", 40)},
+         L"scoreboard/-1.00,1,Canyon unsaved:Ann_Lee,2026/12/03,83.250,420",
+         {{L"racer-1", L"Ann_Lee"},
+          {L"score-1", L"420"},
+          {L"date-1", L"2026/12/03"},
+          {L"racer0", L"Bo"}}},
+        {"a race the score file could not keep, without any score file",
+         {},
+         L"scoreboard/-1.00,1,Canyon unsaved:Cy,2026/12/04,70.000,9",
+         {{L"racer-1", L"Cy"}, {L"score-1", L"09"}}},
     };
-    std::string folder = (root_ / "resources" / "GUI").string() + "/";
-    std::wstring guiFolder(folder.begin(), folder.end());
-    ASSERT_TRUE(addRecord(guiFolder, record(L"Canyon", L"Bo", L"Whitewater", 300)));
-    ASSERT_TRUE(addRecord(guiFolder, record(L"Forest", L"Cy", L"Whitewater", 900)));
-    ASSERT_TRUE(addRecord(guiFolder, record(L"Canyon", L"Di", L"Arcade", 800)));
-    ASSERT_TRUE(addRecord(guiFolder, record(L"Canyon", L"Ann_Lee", L"Whitewater", 5)));
-
-    open(L"scoreboard/12.50,0,Canyon");
-    EXPECT_EQ(text(L"track"), L"Canyon");
-    EXPECT_EQ(text(L"txtFPS"), L"Average FPS:12.5");
-    EXPECT_EQ(text(L"racer-1"), L"Ann_Lee");
-    EXPECT_EQ(text(L"score-1"), L"05");
-    EXPECT_EQ(text(L"date-1"), L"2026/12/18");
-    EXPECT_EQ(text(L"racer0"), L"Bo");
-    EXPECT_EQ(text(L"score0"), L"300");
-    EXPECT_EQ(text(L"racer1"), L"Ann_Lee");
-}
-
-TEST_F(MenuPage, ScoreboardShowsNoPointsAsZero) {
-    std::string folder = (root_ / "resources" / "GUI").string() + "/";
-    for (int points : {0, 7}) {
-        RaceRecord r;
-        r.track = L"Canyon";
-        r.racer = points == 0 ? L"Bo" : L"Cy";
-        r.vehicle = L"Whitewater";
-        r.speed = points;
-        ASSERT_TRUE(addRecord(std::wstring(folder.begin(), folder.end()), r));
+    for (const ScoreboardCase& c : cases) {
+        fs::remove(root_ / "resources" / "GUI" / "racescore.properties");
+        for (const RaceRecord& r : c.records) {
+            ASSERT_TRUE(addRecord(guiFolder(), r)) << c.what;
+        }
+        GamePage& page = open(c.pageText);
+        EXPECT_EQ(page.getTemplateName(), L"scoreboard.properties") << c.what;
+        for (const NodeText& shown : c.shown) {
+            EXPECT_EQ(text(shown.node), shown.text) << c.what << ": " << toUtf8(shown.node);
+        }
+        page_.reset();
+        app_.reset();
     }
-    open(L"scoreboard/-1.00,0,Canyon");
-    EXPECT_EQ(text(L"score-1"), L"07");
-    EXPECT_EQ(text(L"racer1"), L"Bo");
-    EXPECT_EQ(text(L"score1"), L"0");
-}
-
-TEST_F(MenuPage, ScoreboardWithoutFrameRateLeavesItsLineEmpty) {
-    std::string folder = (root_ / "resources" / "GUI").string() + "/";
-    RaceRecord r;
-    r.track = L"Canyon";
-    r.racer = L"Bo";
-    r.vehicle = L"Whitewater";
-    r.speed = 40;
-    ASSERT_TRUE(addRecord(std::wstring(folder.begin(), folder.end()), r));
-    open(L"scoreboard/-1.00,0,Canyon");
-    EXPECT_EQ(text(L"racer-1"), L"Bo");
-    EXPECT_EQ(text(L"txtFPS"), L"");
 }
 
 TEST_F(MenuPage, ResultsShowTimePicturesAndSplitsAgainstTheBest) {
@@ -474,7 +535,7 @@ TEST_F(MenuPage, ResultsShowTimePicturesAndSplitsAgainstTheBest) {
     ASSERT_TRUE(logFinishedRun(gui, L"Canyon", 1, 83.25f, 350, race));
     ASSERT_TRUE(addRecord(gui, record(L"Canyon", L"Ann", L"Arcade", 350, 83.25f)));
 
-    open(buildResultsText(-1.0f, 1, L"Canyon", 1, 2, true, true, L"Ann").substr(4));
+    open(buildResultsText(-1.0f, L"Canyon", RaceLaunch{1, 1, 2, true, true, L"Ann"}).substr(4));
     EXPECT_EQ(text(L"racer-1"), L"Ann");
     EXPECT_EQ(text(L"score-1"), L"350");
     EXPECT_EQ(text(L"time-1"), L"01:23.3");
@@ -492,15 +553,17 @@ TEST_F(MenuPage, ResultsShowTimePicturesAndSplitsAgainstTheBest) {
 }
 
 TEST_F(MenuPage, RaceAgainRunsTheSameRaceInItsMode) {
-    GamePage& page = open(buildResultsText(7.5f, 1, L"Canyon", 1, 2, true, true, L"Ann").substr(4));
-    EXPECT_EQ(app_->raceMode(), 1); // an Arcade race stays one
+    GamePage& page =
+        open(buildResultsText(7.5f, L"Canyon", RaceLaunch{1, 1, 2, true, true, L"Ann"}).substr(4));
+    EXPECT_EQ(app_->launch.raceMode, 1); // an Arcade race stays one
     EXPECT_TRUE(page.pageText().raceAgain);
     EXPECT_EQ(page.raceLaunchText(false), L"ARG:goNow/1,1,2,1,1,Ann");
     // A scoreboard text without the race (an older one): the race set-up instead.
     page_.reset();
     app_.reset();
     GamePage& old = open(L"scoreboard/-1.00,1,Canyon");
-    EXPECT_EQ(app_->raceMode(), 1);
+    EXPECT_EQ(app_->launch.raceMode, 1);
+    ASSERT_EQ(GamePage::commandFor(L"cmdRaceAgain"), L"cmdRaceAgain"); // no relaunch from a test
     old.runCommand(L"cmdRaceAgain");
     EXPECT_EQ(old.getTemplateName(), L"MainMenu.properties");
 }
@@ -525,30 +588,6 @@ TEST_F(MenuPage, ScoresPageShowsEachCoursesBestInBothModes) {
     EXPECT_EQ(text(L"course"), L"Delta");
     EXPECT_EQ(text(L"wwracer0"), L"Cy");
     EXPECT_EQ(text(L"arracer0"), L"");
-}
-
-TEST_F(MenuPage, ScoreboardShowsARaceTheScoreFileCouldNotKeep) {
-    // The file holds an older race of the track; the one just run came only in the page text.
-    std::string folder = (root_ / "resources" / "GUI").string() + "/";
-    RaceRecord older;
-    older.track = L"Canyon";
-    older.racer = L"Bo";
-    older.vehicle = L"Arcade";
-    older.date = L"2026/11/02";
-    older.speed = 40;
-    ASSERT_TRUE(addRecord(std::wstring(folder.begin(), folder.end()), older));
-    open(L"scoreboard/-1.00,1,Canyon unsaved:Ann_Lee,2026/12/03,83.250,420");
-    EXPECT_EQ(text(L"racer-1"), L"Ann_Lee");
-    EXPECT_EQ(text(L"score-1"), L"420");
-    EXPECT_EQ(text(L"date-1"), L"2026/12/03");
-    EXPECT_EQ(text(L"racer0"), L"Bo");
-    // Without any score file the race still shows.
-    page_.reset();
-    app_.reset();
-    fs::remove(root_ / "resources" / "GUI" / "racescore.properties");
-    open(L"scoreboard/-1.00,1,Canyon unsaved:Cy,2026/12/04,70.000,9");
-    EXPECT_EQ(text(L"racer-1"), L"Cy");
-    EXPECT_EQ(text(L"score-1"), L"09");
 }
 
 TEST_F(MenuPage, DamagedSettingsPageGivesWayToTheShippedOneWithOneWarning) {

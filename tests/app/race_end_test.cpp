@@ -35,17 +35,17 @@ protected:
         RaceOutcome o;
         o.endKind = kind;
         o.trackName = L"Canyon";
-        o.playerName = L"Ann_Lee";
-        o.raceMode = 1;
+        o.race.playerName = L"Ann_Lee";
+        o.race.raceMode = 1;
         o.raceSeconds = 83.25f;
         o.raceScore = 420;
         o.averageFrameRate = 12.5f;
         o.year = 2026;
         o.month = 12;
         o.day = 3;
-        o.vehicleIndex = 2;
-        o.trackIndex = 1;
-        o.musicOn = true;
+        o.race.vehicleIndex = 2;
+        o.race.trackIndex = 1;
+        o.race.musicOn = true;
         return o;
     }
     bool scoreFileExists() const { return fs::exists(folder_ / "racescore.properties"); }
@@ -73,7 +73,7 @@ TEST_F(RaceEnd, FinishedRaceIsRecordedAndShowsTheScoreboard) {
 TEST_F(RaceEnd, WithoutMeasuredFrameRateTheScoreboardGetsMinusOne) {
     RaceOutcome o = outcome(RACE_END_FINISHED);
     o.averageFrameRate = -1.0f;
-    o.raceMode = 0;
+    o.race.raceMode = 0;
     EXPECT_EQ(recordRaceEnd(o, gui_), L"ARG:scoreboard/-1.00,0,Canyon/2,1,1,0,Ann_Lee");
 }
 
@@ -101,7 +101,7 @@ TEST_F(RaceEnd, AScoreFileThatCannotBeWrittenIsToldAndTheRaceGoesToTheScoreboard
                     L"unsaved:Ann_Lee,2026/12/03,83.250,420");
     const PageText page = parsePageText(findPageText(next));
     EXPECT_TRUE(page.raceAgain); // the race can still be run again
-    EXPECT_EQ(page.playerName, L"Ann_Lee");
+    EXPECT_EQ(page.race.playerName, L"Ann_Lee");
     ASSERT_TRUE(page.unsavedRace);
     EXPECT_EQ(page.unsavedRace->track, L"Canyon");
     EXPECT_EQ(page.unsavedRace->vehicle, L"Arcade");

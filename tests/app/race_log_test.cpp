@@ -151,7 +151,7 @@ TEST_F(RaceLogFile, ScoreFileOfTheOldRulesIsRewrittenByteForByte) {
     RaceOutcome outcome;
     outcome.endKind = RACE_END_FINISHED;
     outcome.trackName = L"Canyon";
-    outcome.playerName = L"Ann";
+    outcome.race.playerName = L"Ann";
     outcome.raceSeconds = 83.25f;
     outcome.raceScore = 420;
     outcome.year = 2026;
