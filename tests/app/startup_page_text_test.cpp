@@ -63,6 +63,7 @@ TEST(PageTextTest, MissingFieldsKeepTheirDefaults) {
         {L"ARG:goNow/", 0, 0, 0, false, false, L""},
         {L"ARG:goNow/1,3", 1, 3, 0, false, false, L""},
         {L"ARG:goNow/1,3,x,1,1,N", 1, 3, 0, false, false, L""},
+        {L"ARG:goNow/1,,3,1,1,N", 1, 0, 0, false, false, L""}, // an empty field stops reading
         {L"ARG:goNow/1,2,3,1,1", 1, 2, 3, true, true, L""},
         {L"ARG:goNow/1,2,3,1,1,", 1, 2, 3, true, true, L""},
         {L"ARG:goNow/ 1 ,2,3,0,1,N", 1, 0, 0, false, false, L""}, // a blank before a comma
