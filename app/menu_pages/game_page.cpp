@@ -128,7 +128,7 @@ bool GamePage::loadPage(const std::wstring& fileName) {
 void GamePage::onTemplateLoaded() {
     // By the template's name, the first row of each table whose text it holds. The tables are
     // apart because one name may hold a text of each: the pages that start running, then the
-    // pages that show a course's records or pictures ("scoreboard" holds "scores").
+    // pages that show a course's records or pictures.
     static const NameRule<Hook> SET_UPS[] = {
         {L"MainMenu", &GamePage::setUpMainMenu},
         {L"intro", &GamePage::setUpIntro},

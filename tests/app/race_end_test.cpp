@@ -3,6 +3,7 @@
 #include "app/startup/page_text.h"
 #include "app/startup/race_launch.h"
 #include "race/canvas/race_host.h"
+#include "tests/app/gui_folder_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RaceEnd : public ::testing::Test {
+class RaceEnd : public test::GuiFolderTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() /
-                  ("qn_app_race_end_" + std::to_string(std::hash<std::string>{}(QN_BUILD_DIR)) +
-                   "_" + info->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        std::string text = folder_.string() + "/";
-        gui_ = std::wstring(text.begin(), text.end());
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    RaceEnd() : GuiFolderTest("qn_app_race_end_") {}
 
     RaceOutcome outcome(int kind) const {
         RaceOutcome o;
@@ -49,9 +40,6 @@ protected:
         return o;
     }
     bool scoreFileExists() const { return fs::exists(folder_ / "racescore.properties"); }
-
-    fs::path folder_;
-    std::wstring gui_;
 };
 
 TEST_F(RaceEnd, FinishedRaceIsRecordedAndShowsTheScoreboard) {

@@ -4,6 +4,7 @@
 #include "app/records/race_record.h"
 #include "app/startup/race_launch.h"
 #include "race/canvas/race_host.h"
+#include "tests/app/gui_folder_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RaceLogFile : public ::testing::Test {
+class RaceLogFile : public test::GuiFolderTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() /
-                  ("qn_app_race_log_" + std::to_string(std::hash<std::string>{}(QN_BUILD_DIR)) +
-                   "_" + info->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        std::string text = folder_.string() + "/";
-        gui_ = std::wstring(text.begin(), text.end());
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    RaceLogFile() : GuiFolderTest("qn_app_race_log_") {}
 
     // A run whose ghost stands at x = marker for all its poses.
     static RunSheet run(float marker, std::size_t poses) {
@@ -47,9 +38,6 @@ protected:
     void write(const std::string& name, const std::string& text) const {
         std::ofstream(folder_ / name, std::ios::binary) << text;
     }
-
-    fs::path folder_;
-    std::wstring gui_;
 };
 
 TEST_F(RaceLogFile, FirstRunIsTheLastRaceAndTheBest) {
