@@ -327,6 +327,22 @@ TEST_F(RaceCanvasTest, ExerciseRunSteersItselfIgnoresKeysAndEndsWithTwo) {
     EXPECT_GT(r.racer->section, r.track->markers[MARKER_COUNT - 1]);
 }
 
+TEST_F(RaceCanvasTest, FrameRateShownIsTheClocksRateAboveAndBelowTheTarget) {
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    GameCanvas& r = *race_;
+    r.onKey(WM_KEYUP, VK_TAB);
+    // Frames slower than the 8 per second the race is tuned for are counted at their length.
+    const struct {
+        int ms;
+        float rate;
+    } cases[] = {{50, 20.0f}, {125, 8.0f}, {400, 2.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ms);
+        frames(4000 / c.ms + 2, c.ms); // two measurements: the second has only these frames
+        EXPECT_NEAR(r.fpsRate, c.rate, 0.5f);
+    }
+}
+
 TEST_F(RaceCanvasTest, TabTwiceRestoresTheTimerMode) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     GameCanvas& r = *race_;
