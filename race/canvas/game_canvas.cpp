@@ -318,6 +318,7 @@ void GameCanvas::startRace() {
     setProgressListener(nullptr);
     running = true;
     showMessage(*this, nullptr, 0);
+    releaseMessagePicture(*this); // the loading picture is done with
     // The river's ambient sound, or the race music while the music is on (one sound plays at a
     // time, so the music takes the ambience's place and its breaks for the effects).
     WaveSound* music = host.playsMusic() ? getSound(L"raceMusic") : nullptr;
