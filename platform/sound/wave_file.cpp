@@ -15,9 +15,27 @@ constexpr std::size_t RIFF_HEADER_BYTES = 12; // "RIFF", size, "WAVE"
 constexpr std::size_t CHUNK_HEADER_BYTES = 8; // identifier, size
 constexpr std::size_t FORMAT_BYTES = 16;      // the PCM format record
 
-bool hasId(const std::uint8_t* bytes, std::size_t size, std::size_t at, const char* id) {
-    return at + 4 <= size && std::memcmp(bytes + at, id, 4) == 0;
-}
+// The file seen through its reader, with every read kept inside its size.
+class WaveSource {
+public:
+    WaveSource(std::size_t size, const WaveFileReader& read) : size_(size), read_(read) {}
+
+    std::size_t size() const { return size_; }
+
+    // Fills out with the count bytes at at; false when the file does not hold them all.
+    bool get(std::size_t at, std::uint8_t* out, std::size_t count) const {
+        return at <= size_ && count <= size_ - at && read_(at, out, count) == count;
+    }
+
+    bool hasId(std::size_t at, const char* id) const {
+        std::uint8_t bytes[4];
+        return get(at, bytes, 4) && std::memcmp(bytes, id, 4) == 0;
+    }
+
+private:
+    std::size_t size_;
+    const WaveFileReader& read_;
+};
 
 WaveFormat formatAt(const std::uint8_t* record) {
     WaveFormat format;
@@ -31,41 +49,48 @@ WaveFormat formatAt(const std::uint8_t* record) {
     return format;
 }
 
-bool isCanonical(const std::uint8_t* bytes, std::size_t size) {
-    return size >= CANONICAL_HEADER_BYTES && hasId(bytes, size, 0, "RIFF") &&
-           hasId(bytes, size, 8, "WAVE") && hasId(bytes, size, 12, "fmt ") &&
-           readLittle32(bytes + 16) == FORMAT_BYTES && hasId(bytes, size, 36, "data");
+bool isCanonical(const WaveSource& file) {
+    std::uint8_t header[CANONICAL_HEADER_BYTES];
+    return file.get(0, header, CANONICAL_HEADER_BYTES) && std::memcmp(header, "RIFF", 4) == 0 &&
+           std::memcmp(header + 8, "WAVE", 4) == 0 && std::memcmp(header + 12, "fmt ", 4) == 0 &&
+           readLittle32(header + 16) == FORMAT_BYTES && std::memcmp(header + 36, "data", 4) == 0;
 }
 
 // Fixed offsets: format at 20, samples from 44 to the end of the file.
-WaveLayout fixedLayout(const std::uint8_t* bytes, std::size_t size) {
+WaveLayout fixedLayout(const WaveSource& file) {
     WaveLayout layout;
-    if (size < CANONICAL_HEADER_BYTES) {
+    std::uint8_t record[FORMAT_BYTES];
+    if (file.size() < CANONICAL_HEADER_BYTES || !file.get(20, record, FORMAT_BYTES)) {
         return layout;
     }
-    layout.format = formatAt(bytes + 20);
+    layout.format = formatAt(record);
     layout.dataOffset = CANONICAL_HEADER_BYTES;
-    layout.dataSize = size - CANONICAL_HEADER_BYTES;
+    layout.dataSize = file.size() - CANONICAL_HEADER_BYTES;
     return layout;
 }
 
 // Walks the chunks of a RIFF "WAVE" file; false when "fmt " or "data" is missing. A data
 // chunk that claims more than the file holds keeps what is there.
-bool walkChunks(const std::uint8_t* bytes, std::size_t size, WaveLayout& layout) {
-    if (!hasId(bytes, size, 0, "RIFF") || !hasId(bytes, size, 8, "WAVE")) {
+bool walkChunks(const WaveSource& file, WaveLayout& layout) {
+    if (!file.hasId(0, "RIFF") || !file.hasId(8, "WAVE")) {
         return false;
     }
+    const std::size_t size = file.size();
     bool format = false;
     bool data = false;
     std::size_t at = RIFF_HEADER_BYTES;
-    while (at + CHUNK_HEADER_BYTES <= size && !(format && data)) {
+    std::uint8_t head[CHUNK_HEADER_BYTES];
+    while (at + CHUNK_HEADER_BYTES <= size && !(format && data) &&
+           file.get(at, head, CHUNK_HEADER_BYTES)) {
         const std::size_t body = at + CHUNK_HEADER_BYTES;
-        const std::size_t length = readLittle32(bytes + at + 4);
+        const std::size_t length = readLittle32(head + 4);
         const std::size_t inFile = std::min(length, size - body);
-        if (!format && hasId(bytes, size, at, "fmt ") && inFile >= FORMAT_BYTES) {
-            layout.format = formatAt(bytes + body);
+        std::uint8_t record[FORMAT_BYTES];
+        if (!format && std::memcmp(head, "fmt ", 4) == 0 && inFile >= FORMAT_BYTES &&
+            file.get(body, record, FORMAT_BYTES)) {
+            layout.format = formatAt(record);
             format = true;
-        } else if (!data && hasId(bytes, size, at, "data")) {
+        } else if (!data && std::memcmp(head, "data", 4) == 0) {
             layout.dataOffset = body;
             layout.dataSize = inFile;
             data = true;
@@ -80,15 +105,27 @@ bool walkChunks(const std::uint8_t* bytes, std::size_t size, WaveLayout& layout)
 
 } // namespace
 
-WaveLayout readWaveLayout(const std::uint8_t* bytes, std::size_t size) {
-    if (isCanonical(bytes, size)) {
-        return fixedLayout(bytes, size);
+WaveLayout readWaveLayout(std::size_t size, const WaveFileReader& read) {
+    const WaveSource file(size, read);
+    if (isCanonical(file)) {
+        return fixedLayout(file);
     }
     WaveLayout layout;
-    if (walkChunks(bytes, size, layout)) {
+    if (walkChunks(file, layout)) {
         return layout;
     }
-    return fixedLayout(bytes, size);
+    return fixedLayout(file);
+}
+
+WaveLayout readWaveLayout(const std::uint8_t* bytes, std::size_t size) {
+    return readWaveLayout(
+        size, [bytes, size](std::size_t offset, std::uint8_t* out, std::size_t count) {
+            const std::size_t n = offset < size ? std::min(count, size - offset) : 0;
+            if (n > 0) {
+                std::memcpy(out, bytes + offset, n);
+            }
+            return n;
+        });
 }
 
 } // namespace qn

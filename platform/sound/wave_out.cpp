@@ -177,10 +177,12 @@ int waveOutWrite(WaveDeviceHandle device, WaveHeader& header) {
     header.flags = (header.flags & ~WAVE_HEADER_DONE) | WAVE_HEADER_IN_QUEUE;
     voice->header = &header;
     voice->inQueue = true;
-    // A trailing part block is not played.
-    voice->playBytes = header.data == nullptr ? 0
-                                              : header.bufferLength / voice->format.blockAlignment *
-                                                    voice->format.blockAlignment;
+    // A trailing part block is not played. The silent device never reads the samples: their
+    // length is all it needs.
+    const bool samples = header.data != nullptr || voice->hostDevice == 0;
+    voice->playBytes =
+        samples ? header.bufferLength / voice->format.blockAlignment * voice->format.blockAlignment
+                : 0;
     const bool looped = (header.flags & WAVE_HEADER_BEGIN_LOOP) != 0;
     voice->passes = looped ? std::max<std::uint64_t>(header.loops, 1) : 1;
     voice->passesQueued = 0;

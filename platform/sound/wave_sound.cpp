@@ -7,10 +7,12 @@
 #include "platform/system/message_box.h"
 #include "platform/window/window.h"
 
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace qn {
 
@@ -20,6 +22,13 @@ namespace {
 
 bool soundEnabled() {
     return soundDeviceReady() && soundSwitch;
+}
+
+// Fills out with the count bytes at offset; false when the file does not hold them.
+bool readAt(std::FILE* file, std::size_t offset, std::uint8_t* out, std::size_t count) {
+    return offset <= static_cast<std::size_t>(LONG_MAX) &&
+           std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
+           std::fread(out, 1, count, file) == count;
 }
 
 long fileSize(std::FILE* file) {
@@ -68,19 +77,44 @@ bool WaveSound::loadWave(const std::wstring& path) {
     }
     format_ = WaveFormat{};
     data_.reset();
+    samplesRead_ = false;
+    dataOffset_ = 0;
     dataSize_ = 0;
+    path_ = resolved;
     const long size = fileSize(file);
-    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    const WaveLayout layout = readWaveLayout(bytes.data(), bytes.size());
+    const WaveLayout layout = readWaveLayout(
+        size > 0 ? static_cast<std::size_t>(size) : 0,
+        [file](std::size_t offset, std::uint8_t* out, std::size_t count) -> std::size_t {
+            return readAt(file, offset, out, count) ? count : 0;
+        });
     format_ = layout.format;
     if (layout.dataSize > 0 && layout.dataSize <= UINT32_MAX) {
-        data_ = std::make_unique<std::uint8_t[]>(layout.dataSize);
-        std::memcpy(data_.get(), bytes.data() + layout.dataOffset, layout.dataSize);
+        dataOffset_ = layout.dataOffset;
         dataSize_ = static_cast<std::uint32_t>(layout.dataSize);
     }
     closeResource(file);
     return true;
+}
+
+const std::uint8_t* WaveSound::data() const {
+    return readSamples();
+}
+
+std::uint8_t* WaveSound::readSamples() const {
+    if (samplesRead_ || dataSize_ == 0) {
+        return data_.get();
+    }
+    samplesRead_ = true;
+    std::FILE* file = openResource(path_, "rb");
+    if (file == nullptr) {
+        return nullptr;
+    }
+    auto samples = std::make_unique<std::uint8_t[]>(dataSize_);
+    if (readAt(file, dataOffset_, samples.get(), dataSize_)) {
+        data_ = std::move(samples);
+    }
+    closeResource(file);
+    return data_.get();
 }
 
 void WaveSound::playOnce(Window* notify) {
@@ -108,8 +142,10 @@ void WaveSound::playLooped(Window* notify, int loops) {
     }
     device_ = device;
     header_ = WaveHeader{};
-    header_.data = data_.get();
-    header_.bufferLength = dataSize_;
+    // The silent device plays the length alone; the samples are read only for a real one.
+    const bool silent = waveOutSilent(device);
+    header_.data = silent ? nullptr : readSamples();
+    header_.bufferLength = silent || header_.data != nullptr ? dataSize_ : 0;
     header_.user = self;
     if (loops != 1) {
         header_.flags = WAVE_HEADER_BEGIN_LOOP | WAVE_HEADER_END_LOOP;

@@ -1,6 +1,7 @@
 // platform/sound/wave_sound.h - public: any layer
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,7 +47,10 @@ struct WaveFormat {
 // Handle of an open wave-output device; 0 is none.
 using WaveDeviceHandle = std::uintptr_t;
 
-// One sound: its samples in memory, played once or looping from one buffer.
+// One sound, played once or looping from one buffer. Loading reads the file's format and the
+// length of its samples; the samples themselves are read from the file into that buffer when a
+// device that plays them first needs them (the silent device needs only their length), so
+// sounds a page never plays, and every sound of a headless run, take no memory.
 class WaveSound {
 public:
     static constexpr int STOPPED = 0;
@@ -59,8 +63,9 @@ public:
     WaveSound(const WaveSound&) = delete;
     WaveSound& operator=(const WaveSound&) = delete;
 
-    // Reads a WAV file (canonical header, or its chunks walked) through openResource. Shows
-    // "File I/O Error" and returns false when it cannot be opened.
+    // Reads the format and the place of the samples of a WAV file (canonical header, or its
+    // chunks walked) through openResource. Shows "File I/O Error" and returns false when it
+    // cannot be opened.
     bool loadWave(const std::wstring& path);
 
     void playOnce(Window* notify);
@@ -73,19 +78,26 @@ public:
     int state() const { return state_; }
     const WaveFormat& format() const { return format_; }
     std::uint32_t dataSize() const { return dataSize_; }
-    const std::uint8_t* data() const { return data_.get(); }
+    // The samples, read from the file on the first call; nullptr when there are none or the
+    // file no longer holds them.
+    const std::uint8_t* data() const;
 
     // End of playback, from the window that received WAVE_OUT_DONE (on the window thread).
     void onPlaybackDone();
 
 private:
     void closeDevice();
+    std::uint8_t* readSamples() const;
 
     WaveHeader header_{};
     WaveFormat format_{};
     WaveDeviceHandle device_ = 0;
-    std::unique_ptr<std::uint8_t[]> data_;
+    std::wstring path_;          // the file the samples are read from
+    std::size_t dataOffset_ = 0; // where they begin in it
     std::uint32_t dataSize_ = 0;
+    // Read on first use; samplesRead_ says a read was tried, so a vanished file is tried once.
+    mutable std::unique_ptr<std::uint8_t[]> data_;
+    mutable bool samplesRead_ = false;
     int state_ = STOPPED;
 };
 

@@ -234,14 +234,21 @@ void GameCanvas::loadCameraImages() {
     cameraMask = textures.load(guiFolder, L"camera_mask.bmp", false, false);
     cameraBtn = textures.load(guiFolder, L"camerabtn.bmp", false, false);
     cameraBtnMask = textures.load(guiFolder, L"camerabtn_mask.bmp", false, false);
-    for (int i = 0; i < 3; ++i) {
+}
+
+// A frame at the screen's size is large and a race may take no picture: each is loaded when it
+// is first shown.
+Texture* GameCanvas::pictureFrame(int index) {
+    if (pictureFrames[index] == nullptr) {
         wchar_t name[16];
-        std::swprintf(name, 16, L"frame%d.jpg", i);
-        pictureFrames[i] = textures.load(guiFolder, name, false, false);
-        if (pictureFrames[i]) {
-            pictureFrames[i]->resize(width, height, false);
+        std::swprintf(name, 16, L"frame%d.jpg", index);
+        pictureFrames[index] =
+            getTextureCache().load(resourcesFolder + L"GUI\\", name, false, false);
+        if (pictureFrames[index]) {
+            pictureFrames[index]->resize(width, height, false);
         }
     }
+    return pictureFrames[index];
 }
 
 void GameCanvas::placeButtons() {
@@ -311,6 +318,7 @@ void GameCanvas::startRace() {
     setProgressListener(nullptr);
     running = true;
     showMessage(*this, nullptr, 0);
+    releaseMessagePicture(*this); // the loading picture is done with
     // The river's ambient sound, or the race music while the music is on (one sound plays at a
     // time, so the music takes the ambience's place and its breaks for the effects).
     WaveSound* music = host.playsMusic() ? getSound(L"raceMusic") : nullptr;

@@ -140,7 +140,7 @@ public:
     Texture* cameraMask = nullptr;
     Texture* cameraBtn = nullptr;
     Texture* cameraBtnMask = nullptr;
-    Texture* pictureFrames[3] = {nullptr, nullptr, nullptr};
+    Texture* pictureFrames[3] = {nullptr, nullptr, nullptr}; // each loaded when first shown
     RaceHud hud;
     Pen widePen, thinPen;
 
@@ -184,6 +184,7 @@ private:
     void loadRaceScreen();
     void findRaceNodes();
     void loadCameraImages();
+    Texture* pictureFrame(int index);
     void createTextSprites();
     void placeButtons();
     bool generateRiver();

@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "engine/canvas/canvas.h"
+#include "engine/scene/group2d.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "engine/texture/texture.h"
 #include "platform/draw/drawing_context.h"
 #include "render3d/math/color.h"
 
@@ -26,6 +28,30 @@ uint32_t lighter(uint32_t colour, uint32_t step) {
 }
 
 constexpr int BAR_HEIGHT = 16;
+
+// Whether a scene other than except, or a sprite or 2D group, shows texture.
+bool shownElsewhere(const Canvas& canvas, const Texture* texture, const Scene* except) {
+    for (const auto& scene : canvas.scenes()) {
+        if (scene.get() != except && scene->bkgTexture == texture) {
+            return true;
+        }
+        for (const auto& node : scene->nodes()) {
+            if (const auto* sprite = dynamic_cast<const Sprite*>(node.get());
+                sprite && (sprite->texture == texture || sprite->bright == texture ||
+                           sprite->mask == texture)) {
+                return true;
+            }
+            if (const auto* group = dynamic_cast<const Group2D*>(node.get())) {
+                for (const auto& material : group->materials()) {
+                    if (material->texture == texture || material->mask == texture) {
+                        return true;
+                    }
+                }
+            }
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -99,6 +125,15 @@ void showMessage(Canvas& canvas, const wchar_t* text, int textSize) {
         }
     }
     scene->visible = text != nullptr;
+}
+
+void releaseMessagePicture(Canvas& canvas) {
+    Scene* scene = canvas.findScene(L"sceneMessage");
+    if (!scene || !scene->bkgTexture || shownElsewhere(canvas, scene->bkgTexture, scene)) {
+        return;
+    }
+    canvas.getTextureCache().release(scene->bkgTexture);
+    scene->bkgTexture = nullptr;
 }
 
 } // namespace qn

@@ -27,4 +27,8 @@ void showProgress(Canvas& canvas, const std::wstring& label, int percent);
 // at the given text size; nullptr hides the scene.
 void showMessage(Canvas& canvas, const wchar_t* text, int textSize);
 
+// Frees the picture behind the message page (the loading picture) once it is not to be shown
+// again, unless another scene or 2D node shows it too.
+void releaseMessagePicture(Canvas& canvas);
+
 } // namespace qn

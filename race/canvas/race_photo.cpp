@@ -119,7 +119,7 @@ void GameCanvas::keepPicture(int points) {
 
 void GameCanvas::showPicture(bool shown) {
     if (shown && sceneGUI2D) {
-        sceneGUI2D->bkgTexture = pictureFrames[(std::rand() % 300) / 100];
+        sceneGUI2D->bkgTexture = pictureFrame((std::rand() % 300) / 100);
     }
     if (!shown && sceneGUI2D) {
         sceneGUI2D->bkgTexture = nullptr;

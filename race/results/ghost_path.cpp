@@ -1,6 +1,7 @@
 // Recording a run ten times a second and replaying it between the samples.
 #include "race/results/ghost_path.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qn {
@@ -45,8 +46,12 @@ GhostPose GhostPath::poseAt(float t) const {
             turnBetween(a.heading, b.heading, u)};
 }
 
+// Room for a race of about seven minutes; a longer one makes room twice more on its way to the
+// half-hour cap, so the whole half hour is never held for a short race.
+constexpr std::size_t GHOST_FIRST_POSES = 4096;
+
 GhostRecorder::GhostRecorder() {
-    path_.poses.reserve(GHOST_MAX_POSES);
+    path_.poses.reserve(GHOST_FIRST_POSES);
 }
 
 void GhostRecorder::reset() {
@@ -57,6 +62,9 @@ void GhostRecorder::record(float clock, const GhostPose& pose) {
     std::vector<GhostPose>& poses = path_.poses;
     while (poses.size() < GHOST_MAX_POSES &&
            static_cast<float>(poses.size()) * GHOST_SAMPLE_SECONDS <= clock) {
+        if (poses.size() == poses.capacity()) {
+            poses.reserve(std::min(2 * poses.capacity(), GHOST_MAX_POSES));
+        }
         poses.push_back(pose);
     }
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -371,6 +372,24 @@ TEST(VirtualClockTest, TicksStartFixedAndSleepsAdvanceThemWithoutWaiting) {
     EXPECT_EQ(getTickCount(), start + 2025);
     host().idlePassed(false);
     EXPECT_EQ(getTickCount(), start + 2025);
+    stopHost(0);
+}
+
+TEST(VirtualClockTest, WithoutAFixedStepTheTicksAreTheRealClock) {
+    // What a window's frame-rate display measures: the time that really passed.
+    HostOptions options;
+    options.headless = true;
+    startHost(options);
+    const auto wallStart = std::chrono::steady_clock::now();
+    const std::uint32_t start = getTickCount();
+    sleepFor(30);
+    host().idlePassed(true); // no virtual step to add
+    const std::uint32_t passed = getTickCount() - start;
+    const auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - wallStart)
+                            .count();
+    EXPECT_GE(passed, 30u);
+    EXPECT_LE(passed, static_cast<std::uint32_t>(wallMs) + 1);
     stopHost(0);
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -483,6 +484,46 @@ TEST_F(WaveSoundTest, SoundsLoadFromArchivesAndTheirCopiesGo) {
     ASSERT_TRUE(sound.loadWave(scratch.system("res\\sounds\\Splash.WAV")));
     EXPECT_EQ(sound.dataSize(), 20u);
     EXPECT_TRUE(test::folderNames(scratch.host("tmp")).empty());
+}
+
+TEST_F(WaveSoundTest, SamplesAreReadFromTheirArchiveWhenFirstAskedFor) {
+    const std::string tone = samples(300);
+    writeZip(scratch.host("res/sounds/sounds.zip"),
+             {{"tone.wav", wavFile({1, 2, 8000, 2, 8}, tone)}});
+    setExtractionFolder(scratch.system("tmp"));
+    ASSERT_TRUE(addArchive(L"sounds.zip", scratch.system("res\\sounds")));
+    WaveSound sound;
+    ASSERT_TRUE(sound.loadWave(scratch.system("res\\sounds\\none\\..\\tone.wav")));
+    ASSERT_TRUE(test::folderNames(scratch.host("tmp")).empty());
+    ASSERT_EQ(sound.dataSize(), tone.size());
+    ASSERT_NE(sound.data(), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sound.data()), sound.dataSize()), tone);
+    EXPECT_TRUE(test::folderNames(scratch.host("tmp")).empty()) << "the second copy goes too";
+}
+
+TEST_F(WaveSoundTest, SilentDevicePlaysTheLengthWithoutTheSamples) {
+    // The file is gone before the sound plays: the silent device still plays its 200 ms.
+    WaveSound sound;
+    loadMs(sound, 200);
+    std::filesystem::remove(scratch.host("ms.wav"));
+    sound.playOnce(window.get());
+    runFor(199);
+    EXPECT_EQ(sound.state(), WaveSound::PLAYING);
+    runFor(1);
+    EXPECT_EQ(sound.state(), WaveSound::STOPPED);
+    // Asked for now, the samples cannot be had: none rather than a stale or partial buffer.
+    EXPECT_EQ(sound.data(), nullptr);
+    EXPECT_EQ(sound.dataSize(), 200u);
+}
+
+TEST_F(WaveSoundTest, SamplesCutShortAfterLoadingAreNone) {
+    WaveSound sound;
+    ASSERT_TRUE(sound.loadWave(writeWav("cut.wav", wavFile({}, samples(100)))));
+    writeWav("cut.wav", wavFile({}, samples(100)).substr(0, 90));
+    EXPECT_EQ(sound.data(), nullptr);
+    WaveSound whole;
+    ASSERT_TRUE(whole.loadWave(writeWav("whole.wav", wavFile({}, samples(100)))));
+    EXPECT_NE(whole.data(), nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // small course (set-up, finish, exercise run, key commands, buttons, photo mode)
 #include "race/canvas/game_canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -325,6 +326,91 @@ TEST_F(RaceCanvasTest, ExerciseRunSteersItselfIgnoresKeysAndEndsWithTwo) {
     frames(1000);
     ASSERT_EQ(host_.ends, (std::vector<int>{RACE_END_EXERCISE}));
     EXPECT_GT(r.racer->section, r.track->markers[MARKER_COUNT - 1]);
+}
+
+TEST_F(RaceCanvasTest, APictureFrameIsLoadedAtTheScreensSizeWhenFirstShown) {
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    GameCanvas& r = *race_;
+    TextureCache& cache = r.getTextureCache();
+    const std::wstring names[] = {L"frame0.jpg", L"frame1.jpg", L"frame2.jpg"};
+    auto loaded = [&] {
+        int count = 0;
+        for (const std::wstring& name : names) {
+            count += cache.find(name) != nullptr ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(loaded(), 0) << "no picture taken yet";
+    std::vector<Texture*> shown;
+    for (int picture = 0; picture < 12; ++picture) {
+        r.photo.setActive(true);
+        r.photo.setPicturesTaken(0);
+        r.photo.command(false); // takes the picture and shows it in its frame
+        ASSERT_NE(r.sceneGUI2D->bkgTexture, nullptr);
+        EXPECT_EQ(r.sceneGUI2D->bkgTexture->width, 240);
+        EXPECT_EQ(r.sceneGUI2D->bkgTexture->height, 320);
+        shown.push_back(r.sceneGUI2D->bkgTexture);
+        r.photo.closePicture();
+        EXPECT_EQ(r.sceneGUI2D->bkgTexture, nullptr);
+    }
+    std::sort(shown.begin(), shown.end());
+    const auto distinct = std::unique(shown.begin(), shown.end()) - shown.begin();
+    EXPECT_EQ(loaded(), distinct) << "each frame is loaded once, the first time it is picked";
+    EXPECT_GE(distinct, 2);
+}
+
+TEST_F(RaceCanvasTest, TheLoadingPictureGoesWhenTheRaceStartsUnlessShownElsewhere) {
+    for (const bool alsoASprite : {false, true}) {
+        SCOPED_TRACE(alsoASprite);
+        afterFiles_ = [this, alsoASprite] {
+            writeBytes("GUI/loading.jpg", writers::encodeJpeg(picture(64, 48, 0x806040), 90));
+            std::ifstream in(root_ / "GUI/QNCanvas.properties", std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), {});
+            const std::string plain = "sceneMessage=type:SceneSprite, visible:0\n";
+            const size_t at = text.find(plain);
+            ASSERT_NE(at, std::string::npos);
+            std::string changed =
+                "sceneMessage=type:SceneSprite, bkgTexture:loading.jpg, visible:0\n";
+            if (alsoASprite) {
+                changed += "sptLoading=type:Sprite, container:sceneGUI, x:0, y:0, "
+                           "texture:loading.jpg\n";
+            }
+            text.replace(at, plain.size(), changed);
+            writeText("GUI/QNCanvas.properties", text);
+        };
+        ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+        Scene* message = race_->findScene(L"sceneMessage");
+        ASSERT_NE(message, nullptr);
+        EXPECT_FALSE(message->visible);
+        Texture* loading = race_->getTextureCache().find(L"loading.jpg");
+        if (alsoASprite) {
+            ASSERT_NE(loading, nullptr);
+            EXPECT_EQ(message->bkgTexture, loading);
+            EXPECT_EQ(loading->width, 64);
+        } else {
+            EXPECT_EQ(loading, nullptr);
+            EXPECT_EQ(message->bkgTexture, nullptr);
+        }
+        frames(3);
+        race_.reset();
+        page_.reset();
+    }
+}
+
+TEST_F(RaceCanvasTest, FrameRateShownIsTheClocksRateAboveAndBelowTheTarget) {
+    ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
+    GameCanvas& r = *race_;
+    r.onKey(WM_KEYUP, VK_TAB);
+    // Frames slower than the 8 per second the race is tuned for are counted at their length.
+    const struct {
+        int ms;
+        float rate;
+    } cases[] = {{50, 20.0f}, {125, 8.0f}, {400, 2.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ms);
+        frames(4000 / c.ms + 2, c.ms); // two measurements: the second has only these frames
+        EXPECT_NEAR(r.fpsRate, c.rate, 0.5f);
+    }
 }
 
 TEST_F(RaceCanvasTest, TabTwiceRestoresTheTimerMode) {

@@ -71,6 +71,22 @@ TEST(GhostPath, RecordsTenPosesASecondAndReplaysBetweenThem) {
     EXPECT_FLOAT_EQ(recorder.path().poseAt(1.0f).x, 0.0f);
 }
 
+TEST(GhostPath, ALongRunKeepsItsFirstHalfHourInNoMoreRoomThanThat) {
+    GhostRecorder recorder;
+    recorder.record(0.0f, {});
+    EXPECT_LT(recorder.path().poses.capacity(), GHOST_MAX_POSES / 2) << "a short race";
+    // A frame a second for 40 minutes, the kayak's x being the clock.
+    for (int second = 1; second <= 2400; ++second) {
+        const float clock = static_cast<float>(second);
+        recorder.record(clock, {clock, 0.0f, 0.0f, 0.0f});
+    }
+    const GhostPath& path = recorder.path();
+    ASSERT_EQ(path.poses.size(), GHOST_MAX_POSES);
+    EXPECT_EQ(path.poses.capacity(), GHOST_MAX_POSES);
+    EXPECT_FLOAT_EQ(path.poses[10].x, 1.0f);
+    EXPECT_FLOAT_EQ(path.poses.back().x, 1800.0f); // due at 1799.9 s, taken at the frame of 1800
+}
+
 TEST(GhostPath, HeadingTurnsTheShortWayRound) {
     GhostPath path;
     path.poses = {{0, 0, 0, 3.0f}, {0, 0, 0, -3.0f}}; // 0.28 rad apart across the half turn
