@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qn {
 namespace {
@@ -94,6 +96,32 @@ TEST_F(BitmapFontTest, DoubleHeightDoublesTheWidth) {
     EXPECT_EQ(cellAt(*target, 5, 5), 33);
     EXPECT_EQ(cellAt(*target, 7, 7), -1); // the hole, stretched to 2 x 2
     EXPECT_EQ(cellAt(*target, 8, 0), 34);
+}
+
+TEST_F(BitmapFontTest, TallCellsStretchByTheHeightAsked) {
+    // The same picture read as 16 x 3 cells of 4 x 8 pixels: 'A' (index 33) is the square cells
+    // 65 over 81, with holes at (3, 3) and (3, 7).
+    BitmapFont tall(fontPicture(16, 6), 16, 3, 1, 32, 0);
+    struct Case {
+        int height;
+        std::vector<std::pair<std::pair<int, int>, int>> samples; // (x, y) -> cell shown
+    };
+    const Case cases[] = {
+        // The cell's own size: copied as it is.
+        {8, {{{0, 0}, 65}, {{0, 7}, 81}, {{0, 8}, -1}, {{3, 7}, -1}, {{4, 0}, -1}}},
+        // One row more: 4 * 9 / 8 keeps the width, but the cell is still stretched to 9 rows.
+        {9, {{{0, 0}, 65}, {{0, 8}, 81}, {{0, 9}, -1}, {{4, 0}, -1}}},
+        // Twice the height: twice the width.
+        {16, {{{0, 0}, 65}, {{7, 0}, 65}, {{0, 15}, 81}, {{0, 16}, -1}, {{8, 0}, -1}}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        tall.drawLine(*target, 0, 0, L"a", c.height);
+        for (const auto& [at, cell] : c.samples) {
+            EXPECT_EQ(cellAt(*target, at.first, at.second), cell)
+                << "height " << c.height << " at " << at.first << ", " << at.second;
+        }
+    }
 }
 
 struct WrapCase {

@@ -188,6 +188,36 @@ TEST_F(GuiTest, StylusPadTurnsADragIntoArrowBits) {
     EXPECT_FALSE(canvas().stylusPad()->active);
 }
 
+TEST_F(GuiTest, StylusPadDirectionsNearTheirBoundaries) {
+    // Drags just either side of each line between an axis and a diagonal (the axis wins while
+    // the drag's slope is below about 0.414), and exact diagonals in four-direction mode, where
+    // a tie goes to the lower-numbered direction: right, up, left, down.
+    constexpr uint32_t UP = KEY_UP, DOWN = KEY_DOWN, LEFT = KEY_LEFT, RIGHT = KEY_RIGHT;
+    struct Case {
+        int mode, dx, dy;
+        uint32_t bits;
+    };
+    const Case cases[] = {
+        {2, 70, -29, UP | RIGHT},  {2, 29, -12, RIGHT},      {2, 70, 29, DOWN | RIGHT},
+        {2, 29, 12, RIGHT},        {2, -70, -29, UP | LEFT}, {2, -29, -12, LEFT},
+        {2, -70, 29, DOWN | LEFT}, {2, -29, 12, LEFT},       {2, 29, -70, UP | RIGHT},
+        {2, 12, -29, UP},          {2, -29, -70, UP | LEFT}, {2, -12, -29, UP},
+        {2, 29, 70, DOWN | RIGHT}, {2, 12, 29, DOWN},        {2, -29, 70, DOWN | LEFT},
+        {2, -12, 29, DOWN},        {1, 20, -20, RIGHT},      {1, -20, -20, UP},
+        {1, -20, 20, LEFT},        {1, 20, 20, RIGHT},       {1, 70, -29, RIGHT},
+        {1, 8, 0, RIGHT},          {1, 0, -8, UP},           {1, 7, -7, 0},
+    };
+    for (const Case& c : cases) {
+        canvas().enableStylusPad(1, 8, c.mode);
+        down(150, 150);
+        canvas().onMouse(WM_MOUSEMOVE, MK_LBUTTON, 150 + c.dx, 150 + c.dy, 0);
+        EXPECT_EQ(canvas().getKeyState(), c.bits)
+            << "mode " << c.mode << ", drag " << c.dx << ", " << c.dy;
+        up(150 + c.dx, 150 + c.dy);
+        canvas().disableStylusPad();
+    }
+}
+
 TEST_F(GuiTest, StylusPadWithoutDirectionsSetsNoArrows) {
     canvas().enableStylusPad(1, 8, 0);
     down(150, 150);

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
 namespace qn::test {
 namespace {
 
@@ -113,6 +117,125 @@ TEST(QuadRasterizerTest, OpacityModeOneKeysTheTextureItself) {
         EXPECT_EQ(target->getPixel(3, 3), green) << bits;
         EXPECT_EQ(target->getPixel(1, 1), bits == 16 ? 0x303030u : 0x323232u) << bits;
         EXPECT_EQ(target->getPixel(2, 1), bits == 16 ? 0xF8FCF8u : 0xFFFFFFu) << bits;
+    }
+}
+
+// A 4 x 4 picture whose texel (x, y) tells its column in red and its row in green; every value
+// is exact in both depths, so one expectation serves 16 and 32 bits.
+uint32_t texelColour(int x, int y) {
+    return static_cast<uint32_t>(x * 64) << 16 | static_cast<uint32_t>(y * 64) << 8 | 0x20;
+}
+constexpr uint32_t BELOW = 0x080808; // the view before drawing
+
+// A channel sum that saturates: 0xFF at 32 bits, the widened 31 / 63 at 16.
+uint32_t saturatedSum(uint32_t a, uint32_t b, int bits) {
+    uint32_t out = 0;
+    for (int shift : {0, 8, 16}) {
+        uint32_t top = bits == 32 ? 0xFF : (shift == 8 ? 0xFC : 0xF8);
+        out |= std::min(((a >> shift) & 0xFF) + ((b >> shift) & 0xFF), top) << shift;
+    }
+    return out;
+}
+
+TEST(QuadRasterizerTest, TexelsOfEveryPixelInBothDepths) {
+    constexpr int ONE = 1 << 16;
+    struct Case {
+        const char* what;
+        QuadVertex quad[4];
+        int detailLevel;
+        uint32_t secondColor;
+        // The colour seen at (x, y) of the 6 x 6 view, given the depth.
+        std::function<uint32_t(int x, int y, int bits)> expected;
+    };
+    const Case cases[] = {
+        {"whole picture on 4 x 4 pixels",
+         {{0, 0, 0, 0}, {4, 0, ONE, 0}, {4, 4, ONE, ONE}, {0, 4, 0, ONE}},
+         1,
+         0,
+         [](int x, int y, int) { return x < 4 && y < 4 ? texelColour(x, y) : BELOW; }},
+        // The right half of the picture stretched over four columns: two pixels per texel.
+        {"right half stretched",
+         {{0, 0, ONE / 2, 0}, {4, 0, ONE, 0}, {4, 4, ONE, ONE}, {0, 4, ONE / 2, ONE}},
+         1,
+         0,
+         [](int x, int y, int) { return x < 4 && y < 4 ? texelColour(2 + x / 2, y) : BELOW; }},
+        // Turned a quarter: u runs down the rows, v back along each row (wrapping at its start).
+        {"turned a quarter",
+         {{0, 0, 0, ONE}, {4, 0, 0, 0}, {4, 4, ONE, 0}, {0, 4, ONE, ONE}},
+         1,
+         0,
+         [](int x, int y, int) { return x < 4 && y < 4 ? texelColour(y, (4 - x) & 3) : BELOW; }},
+        // Two rows and three columns: the pixels beyond the quad's last row and column stay.
+        {"two rows of three",
+         {{0, 0, 0, 0}, {3, 0, 3 * ONE / 4, 0}, {3, 2, 3 * ONE / 4, ONE / 2}, {0, 2, 0, ONE / 2}},
+         1,
+         0,
+         [](int x, int y, int) { return x < 3 && y < 2 ? texelColour(x, y) : BELOW; }},
+        // Above level 1 the second colour is added per channel, saturating (column 3's red).
+        {"second colour added",
+         {{0, 0, 0, 0}, {4, 0, ONE, 0}, {4, 4, ONE, ONE}, {0, 4, 0, ONE}},
+         2,
+         0x402010,
+         [](int x, int y, int bits) {
+             return x < 4 && y < 4 ? saturatedSum(texelColour(x, y), 0x402010, bits) : BELOW;
+         }},
+        {"second colour ignored at level 1",
+         {{0, 0, 0, 0}, {4, 0, ONE, 0}, {4, 4, ONE, ONE}, {0, 4, 0, ONE}},
+         1,
+         0x402010,
+         [](int x, int y, int) { return x < 4 && y < 4 ? texelColour(x, y) : BELOW; }},
+    };
+    for (int bits : {16, 32}) {
+        Texture texture;
+        texture.createBlank(4, 4, 0, false, bits);
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                texture.bitmap()->setPixel(x, y, texelColour(x, y));
+            }
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(bits) + " bits");
+            auto target = createBitmapOfDepth(6, 6, bits);
+            for (int y = 0; y < 6; ++y) {
+                for (int x = 0; x < 6; ++x) {
+                    target->setPixel(x, y, BELOW);
+                }
+            }
+            Material2D material;
+            material.texture = &texture;
+            material.detailLevel = c.detailLevel;
+            material.secondColor = c.secondColor;
+            QuadRasterizer raster;
+            raster.begin(*target, 0, 0, 6, 6);
+            raster.drawQuad(c.quad, material);
+            for (int y = 0; y < 6; ++y) {
+                for (int x = 0; x < 6; ++x) {
+                    EXPECT_EQ(target->getPixel(x, y), c.expected(x, y, bits)) << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(QuadRasterizerTest, ClipCodesOfEverySide) {
+    auto target = createBitmapOfDepth(8, 4, 16);
+    QuadRasterizer raster;
+    raster.begin(*target, 0, 0, 8, 4);
+    struct Case {
+        int x, y, code;
+    };
+    const Case cases[] = {
+        {0, 0, 0},
+        {8, 4, 0}, // the view's edges are inside
+        {-1, 2, QUAD_CLIP_LEFT},
+        {9, 2, QUAD_CLIP_RIGHT},
+        {3, -1, QUAD_CLIP_TOP},
+        {3, 5, QUAD_CLIP_BOTTOM},
+        {-1, -1, QUAD_CLIP_LEFT | QUAD_CLIP_TOP},
+        {9, 5, QUAD_CLIP_RIGHT | QUAD_CLIP_BOTTOM},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(raster.clipCode(c.x, c.y), c.code) << c.x << ", " << c.y;
     }
 }
 

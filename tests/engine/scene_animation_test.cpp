@@ -1,3 +1,4 @@
+#include "engine/scene/group2d.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/texture/texture.h"
@@ -32,6 +33,18 @@ protected:
                               "animationEnabled:0\n");
     }
     uint32_t pixel(int x) { return canvas().backBufferBitmap()->getPixel(x, 0); }
+    // The picture shows its second frame after 0.2 s and loops back after 0.2 s more, however
+    // many of the scene's nodes draw it (drawn at `first` and `second`).
+    void advancesOncePerPainterFrame(Scene& scene, int first, int second) {
+        scene.paint(0.2f);
+        EXPECT_EQ(pixel(first), 0x0000F8u);
+        EXPECT_EQ(pixel(second), 0x0000F8u); // drawn by a second node, not advanced again
+        scene.paint(0.0f);                   // no time passes: the frame counter stays
+        EXPECT_EQ(pixel(second), 0x0000F8u);
+        scene.paint(0.2f);
+        EXPECT_EQ(pixel(first), 0xF80000u); // looped back to the first frame
+        EXPECT_EQ(pixel(second), 0xF80000u);
+    }
 };
 
 TEST_F(AnimationTest, SharedPictureAdvancesOncePerPainterFrame) {
@@ -43,15 +56,22 @@ TEST_F(AnimationTest, SharedPictureAdvancesOncePerPainterFrame) {
     // The last entry switched animation off for the shared picture.
     EXPECT_FALSE(texture->animationEnabled);
     texture->animationEnabled = true;
-    Scene* gui = canvas().findScene(L"gui");
-    gui->paint(0.2f);
-    EXPECT_EQ(pixel(0), 0x0000F8u);
-    EXPECT_EQ(pixel(4), 0x0000F8u); // drawn by a second sprite, not advanced again
-    gui->paint(0.0f);               // no time passes: the frame counter stays
-    EXPECT_EQ(pixel(4), 0x0000F8u);
-    gui->paint(0.2f);
-    EXPECT_EQ(pixel(0), 0xF80000u); // looped back to the first frame
-    EXPECT_EQ(pixel(4), 0xF80000u);
+    advancesOncePerPainterFrame(*canvas().findScene(L"gui"), 0, 4);
+}
+
+TEST_F(AnimationTest, QuadGroupsAdvanceTheirSharedPictureOncePerFrame) {
+    // Two 2 x 2 rectangles of one picture in an 8 x 2 view: centred at x 3..4, the second
+    // moved 2 units right to x 5..6.
+    write("q.properties", "flat=type:Scene2D, width:8, height:2\n"
+                          "one=type:Group2D, container:flat, texture:anim.gif\n"
+                          "two=type:Group2D, container:flat, texture:anim.gif\n");
+    ASSERT_TRUE(canvas().loadTemplate(folder(), L"q.properties", true));
+    static_cast<Group2D*>(canvas().findNode(L"two"))->matrix.setTranslation(2.0f, 0.0f);
+    Scene& flat = *canvas().findScene(L"flat");
+    flat.paint(0.0f);
+    EXPECT_EQ(pixel(3), 0xF80000u);
+    EXPECT_EQ(pixel(6), 0xF80000u);
+    advancesOncePerPainterFrame(flat, 3, 6);
 }
 
 } // namespace

@@ -193,9 +193,11 @@ TEST_F(ModelTemplateTest, Chip3DSizeOrientationAndMirror) {
         std::vector<std::pair<std::pair<int, int>, char>> samples; // (x, y) -> colour
     };
     const Case cases[] = {
-        // width 2, height 1 at radius 0.5: x in [-1, 1], y in [-0.5, 0.5].
+        // width 2 and the default height 1 at radius 0.5: x in [-1, 1], y in [-0.5, 0.5].
         {"", {{{80, 100}, 'b'}, {{160, 100}, 'r'}, {{80, 155}, 0}, {{40, 100}, 0}}},
         {", mirror:1", {{{80, 100}, 'r'}, {{160, 100}, 'b'}}},
+        // Twice as high: y in [-1, 1].
+        {", height:2", {{{80, 155}, 'b'}, {{160, 85}, 'r'}, {{80, 185}, 0}, {{80, 55}, 0}}},
         // Turned to face the y or x axis, the chip is seen edge-on: off its middle row, nothing.
         {", orientation:1", {{{80, 100}, 0}, {{160, 140}, 0}}},
         {", orientation:0", {{{80, 100}, 0}, {{160, 140}, 0}}},
@@ -203,7 +205,7 @@ TEST_F(ModelTemplateTest, Chip3DSizeOrientationAndMirror) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         Scene3D& scene = world(std::string("chip=type:Chip3D, container:world, texture:halves.bmp, "
-                                           "width:2, height:1, radius:0.5, detailLevel:1") +
+                                           "width:2, radius:0.5, detailLevel:1") +
                                c.keys + "\n");
         Texture* picture = canvas().getTextureCache().find(L"halves.bmp");
         ASSERT_NE(picture, nullptr);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace qn::test {
@@ -134,6 +135,41 @@ TEST_F(TemplateEntries, QuadPicturesArePaddedToAPowerOfTwo) {
             exact->setPixel(0, 0, 0x200000u * (x + 1) + 0x40u * (y + 1));
             EXPECT_EQ(b.getPixel(x, y), exact->getPixel(0, 0)) << x << ", " << y;
         }
+}
+
+// Keys left out of a sprite or scene entry draw as their defaults: no frame around a filled
+// sprite, label text 16 pixels high, and a scene's background picture at its own size (no
+// power-of-two padding) stretched over the scene.
+TEST_F(TemplateEntries, UnsetKeysDrawTheirDefaults) {
+    writeBmp("cells.bmp", 64, 24, [](int, int) { return 0xFF0000u; }); // 4 x 4 cells, all red
+    writeBmp("back.bmp", 3, 2, [](int x, int y) { return 0x400000u * (x + 1) + 0x80u * y; });
+    ASSERT_TRUE(load("s=type:SceneSprite\n"
+                     "f=type:BitmapFont, bitmap:cells.bmp, columns:16, rows:6\n"
+                     "filled=type:Sprite, container:s, x:10, y:10, width:4, height:4, "
+                     "color:(0;0;255)\n"
+                     "label=type:Sprite, container:s, x:40, y:10, width:40, height:40, text:A, "
+                     "BitmapFontNormal:f\n"
+                     "pic=type:SceneSprite, x:100, y:200, width:6, height:4, "
+                     "bkgTexture:back.bmp\n"));
+    canvas().draw(true);
+    Bitmap& page = *canvas().backBufferBitmap();
+    EXPECT_EQ(page.getPixel(10, 10), 0x0000F8u);
+    for (const auto& [x, y] : {std::pair{9, 9}, {14, 14}, {9, 12}, {12, 14}})
+        EXPECT_EQ(page.getPixel(x, y), 0u) << x << ", " << y; // no outline
+    // The label's cell is drawn 16 x 16 from (41, 10).
+    EXPECT_EQ(page.getPixel(41, 10), 0xF80000u);
+    EXPECT_EQ(page.getPixel(56, 25), 0xF80000u);
+    EXPECT_EQ(page.getPixel(57, 25), 0u);
+    EXPECT_EQ(page.getPixel(56, 26), 0u);
+    // Scene pixel (x, y) shows picture pixel (x * 3 / 6, y * 2 / 4).
+    auto exact = createBitmapOfDepth(1, 1, page.bitsPerPixel);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) {
+            exact->setPixel(0, 0, 0x400000u * (x / 2 + 1) + 0x80u * (y / 2));
+            EXPECT_EQ(page.getPixel(100 + x, 200 + y), exact->getPixel(0, 0)) << x << ", " << y;
+        }
+    EXPECT_EQ(page.getPixel(106, 200), 0u);
+    EXPECT_EQ(page.getPixel(100, 204), 0u);
 }
 
 // A paint message from the window system draws the page again, as a forced draw does.

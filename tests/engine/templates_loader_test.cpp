@@ -7,6 +7,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/templates/template_loader.h"
 #include "engine_test_support.h"
+#include "platform/draw/drawing_context.h"
 #include "platform/resource/resource_file.h"
 #include "tests/platform/resource_test_support.h"
 
@@ -378,7 +379,9 @@ TEST_F(TemplateLoaderTest, NativeControls) {
                      "name=type:AWTComponent, container:awt, AWTType:EDIT, id:7, text:Bob, "
                      "x:10, y:20\n"
                      "wrong=type:AWTComponent, container:awt, AWTType:edit, visible:0\n"
-                     "lost=type:AWTComponent, container:none\n"));
+                     "lost=type:AWTComponent, container:none\n"
+                     "big=type:AWTComponent, container:awt, fontSize:20, fontWeight:700, "
+                     "fontItalic:1, fontFace:Courier\n"));
     auto* edit = static_cast<ControlNode*>(canvas().findNode(L"name"));
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->type(), ControlType::Edit);
@@ -389,6 +392,11 @@ TEST_F(TemplateLoaderTest, NativeControls) {
     EXPECT_EQ(edit->window()->controlId(), 7);
     EXPECT_EQ(edit->window()->getText(100), L"Bob");
     EXPECT_EQ(canvas().findChild(7), edit->window());
+    // The control's font: 16 pixels, normal weight, upright Arial unless the entry says.
+    EXPECT_EQ(edit->window()->font(), (Font{16, 400, false, false, L"Arial"}));
+    auto* big = static_cast<ControlNode*>(canvas().findNode(L"big"));
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->window()->font(), (Font{20, 700, true, false, L"Courier"}));
     auto* wrong = static_cast<ControlNode*>(canvas().findNode(L"wrong"));
     EXPECT_EQ(wrong->type(), ControlType::Button);
     EXPECT_FALSE(wrong->visible);
