@@ -144,7 +144,8 @@ TEST(QuadRasterizerTest, TexelsOfEveryPixelInBothDepths) {
         QuadVertex quad[4];
         int detailLevel;
         uint32_t secondColor;
-        // The colour seen at (x, y) of the 6 x 6 view, given the depth.
+        // The colour seen at (x, y) of the 6 x 6 target, given the depth; the view is its
+        // top-left 5 x 5.
         std::function<uint32_t(int x, int y, int bits)> expected;
     };
     const Case cases[] = {
@@ -171,6 +172,15 @@ TEST(QuadRasterizerTest, TexelsOfEveryPixelInBothDepths) {
          1,
          0,
          [](int x, int y, int) { return x < 3 && y < 2 ? texelColour(x, y) : BELOW; }},
+        // Seven texels across seven pixels, wrapping: cut at the view's right and bottom edges.
+        {"past the view's right and bottom edges",
+         {{0, 0, 0, 0},
+          {7, 0, 7 * ONE / 4, 0},
+          {7, 7, 7 * ONE / 4, 7 * ONE / 4},
+          {0, 7, 0, 7 * ONE / 4}},
+         1,
+         0,
+         [](int x, int y, int) { return x < 5 && y < 5 ? texelColour(x & 3, y & 3) : BELOW; }},
         // Above level 1 the second colour is added per channel, saturating (column 3's red).
         {"second colour added",
          {{0, 0, 0, 0}, {4, 0, ONE, 0}, {4, 4, ONE, ONE}, {0, 4, 0, ONE}},
@@ -206,7 +216,7 @@ TEST(QuadRasterizerTest, TexelsOfEveryPixelInBothDepths) {
             material.detailLevel = c.detailLevel;
             material.secondColor = c.secondColor;
             QuadRasterizer raster;
-            raster.begin(*target, 0, 0, 6, 6);
+            raster.begin(*target, 0, 0, 5, 5);
             raster.drawQuad(c.quad, material);
             for (int y = 0; y < 6; ++y) {
                 for (int x = 0; x < 6; ++x) {
