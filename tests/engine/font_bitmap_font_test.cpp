@@ -143,6 +143,9 @@ TEST_F(BitmapFontTest, WrappingAndAlignment) {
         {L"A", 3, 0, {"A"}, {0}},
         // A line feed with carriage return breaks and is skipped.
         {L"AB\n\rCD", 40, 0, {"AB", "CD"}, {0, 0}},
+        // ... but when the line feed itself overflows, the line breaks after it as after a
+        // blank, and both control bytes are drawn as cell 0 (' ' in these strings).
+        {L"AB\n\rCD", 11, 0, {"AB ", " CD"}, {0, 0}},
         // Centre: 5 free pixels put 2 left and 3 right.
         {L"AB", 13, 1, {"AB"}, {2}},
         {L"AB", 13, 2, {"AB"}, {5}},

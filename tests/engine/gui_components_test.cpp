@@ -3,6 +3,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine_test_support.h"
+#include "platform/draw/drawing_context.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,54 @@ TEST_F(GuiTest, RotatedKeysAndStylus) {
     // Window (y = x_logical) mapping: logical (5, 25) comes from window (25, 315).
     down(25, 315);
     EXPECT_EQ(canvas().getPressedComponent(), sprite(L"btn"));
+}
+
+// The pad shows a circle around the start, one around the current point snapped onto its
+// direction, and the line between them, all inverted; drawn twice, the picture is back.
+TEST(StylusPadDrawing, CirclesAtTheStartAndTheSnappedPoint) {
+    struct Case {
+        int dx, dy;             // the drag
+        int snappedX, snappedY; // where the current point is drawn, from the start
+    };
+    const Case cases[] = {
+        {24, 3, 24, 0},     {2, -20, 0, -20},     {-22, 4, -22, 0},   {-3, 21, 0, 21},
+        {30, -26, 30, -30}, {-26, -30, -26, -26}, {-30, 26, -26, 26}, {30, 26, 30, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
+        auto drawn = createBitmapOfDepth(96, 96, 32);
+        auto expected = createBitmapOfDepth(96, 96, 32);
+        for (Bitmap* b : {drawn.get(), expected.get()}) {
+            drawRect(*b, 0x204060, -1, -1, -1, -1, true);
+        }
+        StylusPad pad(nullptr, 1, 8, 2);
+        pad.begin(48, 48);
+        pad.moveTo(48 + c.dx, 48 + c.dy);
+        pad.draw(*drawn);
+
+        DrawingContext& dc = expected->drawingContext();
+        dc.setDrawMode(DrawMode::Invert);
+        dc.selectPen(createPen(PenStyle::Solid, 1, 0xFFFFFF));
+        dc.selectBrush(stockBrush(StockObject::HollowBrush));
+        const int cx = 48 + c.snappedX, cy = 48 + c.snappedY;
+        dc.ellipse(40, 40, 56, 56);
+        dc.ellipse(cx - 8, cy - 8, cx + 8, cy + 8);
+        dc.drawLine(48, 48, cx, cy);
+        int changed = 0;
+        for (int y = 0; y < 96; ++y) {
+            for (int x = 0; x < 96; ++x) {
+                changed += drawn->getPixel(x, y) != 0x204060u ? 1 : 0;
+                ASSERT_EQ(drawn->getPixel(x, y), expected->getPixel(x, y)) << x << ", " << y;
+            }
+        }
+        EXPECT_GT(changed, 60);
+        pad.draw(*drawn);
+        for (int y = 0; y < 96; ++y) {
+            for (int x = 0; x < 96; ++x) {
+                ASSERT_EQ(drawn->getPixel(x, y), 0x204060u) << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST(GuiTypes, NamesInAnyCase) {

@@ -61,6 +61,28 @@ TEST_F(Scene2DTest, MatrixLayoutScaleAndClones) {
     EXPECT_EQ(second->materials()[0]->texture, first->materials()[0]->texture);
 }
 
+TEST_F(Scene2DTest, EveryQuadOfAMeshIsDrawn) {
+    writeBmp("sq.bmp", 16, 16, [](int, int) { return 0x00FF00u; });
+    write("flat.properties", "flat=type:Scene2D\n"
+                             "sq=type:Group2D, container:flat, texture:sq.bmp\n");
+    ASSERT_TRUE(canvas().loadTemplate(folder(), L"flat.properties", true));
+    auto* group = static_cast<Group2D*>(canvas().findNode(L"sq"));
+    ASSERT_NE(group, nullptr);
+    // A second quad in the same mesh, 40 units to the right of the first.
+    Mesh2D& mesh = *group->meshes()[0];
+    ASSERT_EQ(mesh.vertices.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        Vertex2D moved = mesh.vertices[static_cast<size_t>(i)];
+        moved.x += 40.0f;
+        mesh.vertices.push_back(moved);
+        mesh.quads.push_back(4 + i);
+    }
+    canvas().draw(true);
+    EXPECT_EQ(pixel(120, 160), 0x00FC00u);
+    EXPECT_EQ(pixel(160, 160), 0x00FC00u);
+    EXPECT_EQ(pixel(140, 160), 0u);
+}
+
 TEST(QuadRasterizerTest, MaskKeyAndBlendInBothDepths) {
     for (int bits : {16, 32}) {
         auto target = createBitmapOfDepth(8, 4, bits);
@@ -144,6 +166,7 @@ TEST(QuadRasterizerTest, TexelsOfEveryPixelInBothDepths) {
         QuadVertex quad[4];
         int detailLevel;
         uint32_t secondColor;
+        int strength; // of the texture over the material's colour, here black
         // The colour seen at (x, y) of the 6 x 6 target, given the depth; the view is its
         // top-left 5 x 5.
         std::function<uint32_t(int x, int y, int bits)> expected;
@@ -153,24 +176,28 @@ TEST(QuadRasterizerTest, TexelsOfEveryPixelInBothDepths) {
          {{0, 0, 0, 0}, {4, 0, ONE, 0}, {4, 4, ONE, ONE}, {0, 4, 0, ONE}},
          1,
          0,
+         255,
          [](int x, int y, int) { return x < 4 && y < 4 ? texelColour(x, y) : BELOW; }},
         // The right half of the picture stretched over four columns: two pixels per texel.
         {"right half stretched",
          {{0, 0, ONE / 2, 0}, {4, 0, ONE, 0}, {4, 4, ONE, ONE}, {0, 4, ONE / 2, ONE}},
          1,
          0,
+         255,
          [](int x, int y, int) { return x < 4 && y < 4 ? texelColour(2 + x / 2, y) : BELOW; }},
         // Turned a quarter: u runs down the rows, v back along each row (wrapping at its start).
         {"turned a quarter",
          {{0, 0, 0, ONE}, {4, 0, 0, 0}, {4, 4, ONE, 0}, {0, 4, ONE, ONE}},
          1,
          0,
+         255,
          [](int x, int y, int) { return x < 4 && y < 4 ? texelColour(y, (4 - x) & 3) : BELOW; }},
         // Two rows and three columns: the pixels beyond the quad's last row and column stay.
         {"two rows of three",
          {{0, 0, 0, 0}, {3, 0, 3 * ONE / 4, 0}, {3, 2, 3 * ONE / 4, ONE / 2}, {0, 2, 0, ONE / 2}},
          1,
          0,
+         255,
          [](int x, int y, int) { return x < 3 && y < 2 ? texelColour(x, y) : BELOW; }},
         // Seven texels across seven pixels, wrapping: cut at the view's right and bottom edges.
         {"past the view's right and bottom edges",
@@ -180,19 +207,31 @@ TEST(QuadRasterizerTest, TexelsOfEveryPixelInBothDepths) {
           {0, 7, 0, 7 * ONE / 4}},
          1,
          0,
+         255,
          [](int x, int y, int) { return x < 5 && y < 5 ? texelColour(x & 3, y & 3) : BELOW; }},
         // Above level 1 the second colour is added per channel, saturating (column 3's red).
         {"second colour added",
          {{0, 0, 0, 0}, {4, 0, ONE, 0}, {4, 4, ONE, ONE}, {0, 4, 0, ONE}},
          2,
          0x402010,
+         255,
          [](int x, int y, int bits) {
              return x < 4 && y < 4 ? saturatedSum(texelColour(x, y), 0x402010, bits) : BELOW;
+         }},
+        // Half the texture's strength over black: every channel halved (all are even here).
+        {"half strength over black",
+         {{0, 0, 0, 0}, {4, 0, ONE, 0}, {4, 4, ONE, ONE}, {0, 4, 0, ONE}},
+         2,
+         0,
+         128,
+         [](int x, int y, int) {
+             return x < 4 && y < 4 ? (texelColour(x, y) >> 1) & 0x7F7F7Fu : BELOW;
          }},
         {"second colour ignored at level 1",
          {{0, 0, 0, 0}, {4, 0, ONE, 0}, {4, 4, ONE, ONE}, {0, 4, 0, ONE}},
          1,
          0x402010,
+         255,
          [](int x, int y, int) { return x < 4 && y < 4 ? texelColour(x, y) : BELOW; }},
     };
     for (int bits : {16, 32}) {
@@ -215,6 +254,8 @@ TEST(QuadRasterizerTest, TexelsOfEveryPixelInBothDepths) {
             material.texture = &texture;
             material.detailLevel = c.detailLevel;
             material.secondColor = c.secondColor;
+            material.strength = c.strength;
+            material.color = 0;
             QuadRasterizer raster;
             raster.begin(*target, 0, 0, 5, 5);
             raster.drawQuad(c.quad, material);

@@ -2,6 +2,7 @@
 #include "engine/scene/scene_sprite.h"
 #include "engine/scene/sprite.h"
 #include "engine/texture/texture.h"
+#include "platform/draw/drawing_context.h"
 #include "platform/image/bitmap.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,58 @@ TEST_F(SpriteDraw, BitmapFontTextAtSixteenWhenSizeIsZero) {
     EXPECT_EQ(big->getPixel(16, 15), 0xF80000u);
     EXPECT_EQ(big->getPixel(17, 16), 0u);
     EXPECT_EQ(big->getPixel(0, 0), 0u);
+}
+
+// Without a bitmap font the label is the platform's text: one line from (x + offset + 1, y +
+// offset) when not formatted, else wrapped and aligned in the rectangle from x + offset + 1 to
+// x + offset + width - 2. Each case is compared with the same text drawn there directly.
+TEST(SpriteLabel, PlatformTextLandsWhereTheSpriteSays) {
+    struct Case {
+        bool formatted;
+        int alignment;
+        unsigned format;
+    };
+    const Case cases[] = {{false, ALIGN_LEFT, 0},
+                          {true, ALIGN_LEFT, TEXT_WORD_WRAP},
+                          {true, ALIGN_CENTER, TEXT_WORD_WRAP | TEXT_CENTRE},
+                          {true, ALIGN_RIGHT, TEXT_WORD_WRAP | TEXT_RIGHT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alignment + (c.formatted ? 10 : 0));
+        auto drawn = createBitmapOfDepth(80, 40, 16);
+        auto expected = createBitmapOfDepth(80, 40, 16);
+        for (Bitmap* b : {drawn.get(), expected.get()}) {
+            drawRect(*b, GREY, -1, -1, -1, -1, true);
+        }
+        Sprite s;
+        s.width = 60;
+        s.height = 30;
+        s.textOffsetX = 3;
+        s.textOffsetY = 2;
+        s.textColor = 0xFFFFFF;
+        s.textFormatted = c.formatted;
+        s.textAlignment = c.alignment;
+        s.setText(L"Hj");
+        s.draw(*drawn, 4, 5, 0.0f, 1);
+
+        DrawingContext& dc = expected->drawingContext();
+        dc.selectFont(createFont(16, 400, false, false, nullptr));
+        dc.setTextColour(0xFFFFFF);
+        dc.setBackgroundMode(BackgroundMode::Transparent);
+        const int tx = 4 + 3, ty = 5 + 2;
+        if (c.formatted) {
+            dc.drawTextInRect(Rect{tx + 1, ty, tx + 60 - 2, ty + 30}, L"Hj", c.format);
+        } else {
+            dc.drawText(tx + 1, ty, L"Hj");
+        }
+        int inked = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 80; ++x) {
+                inked += expected->getPixel(x, y) != GREY ? 1 : 0;
+                ASSERT_EQ(drawn->getPixel(x, y), expected->getPixel(x, y)) << x << ", " << y;
+            }
+        }
+        EXPECT_GT(inked, 10); // the text was really drawn
+    }
 }
 
 TEST(SceneNodes, RemoveNodeHandsItBackAlive) {

@@ -99,23 +99,6 @@ TEST_F(TemplateEntries, NumberedEntriesNameTheirCopiesFromZero) {
     }
 }
 
-// A bitmap font entry needs its picture, its columns and its rows.
-TEST_F(TemplateEntries, BitmapFontEntriesNeedColumnsAndRows) {
-    writeBmp("cells.bmp", 32, 24, [](int, int) { return 0xFFFFFFu; });
-    struct Case {
-        const char* entry;
-        bool made;
-    } cases[] = {{"bitmap:cells.bmp, columns:16, rows:6", true},
-                 {"bitmap:cells.bmp, columns:16", false},
-                 {"bitmap:cells.bmp, rows:6", false},
-                 {"columns:16, rows:6", false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.entry);
-        ASSERT_TRUE(load(std::string("f=type:BitmapFont, ") + c.entry + "\n"));
-        EXPECT_EQ(canvas().getBitmapFont(L"f") != nullptr, c.made);
-    }
-}
-
 // A quad's picture that is not a power of two is padded, not scaled: its pixels stay exact in
 // the top-left corner of the next power of two.
 TEST_F(TemplateEntries, QuadPicturesArePaddedToAPowerOfTwo) {

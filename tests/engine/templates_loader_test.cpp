@@ -213,7 +213,9 @@ TEST_F(TemplateLoaderTest, LightsAndFog) {
     ASSERT_TRUE(load("world=type:Scene3D\n"
                      "sun=type:Light, container:world\n"
                      "lamp=type:Light, container:world, dir:(3;0;4), color:(10;20;30)\n"
-                     "mist=type:Fog, container:world, front:5, color:(1;2;3)\n"));
+                     "mist=type:Fog, container:world, front:5, color:(1;2;3)\n"
+                     "plain=type:Scene3D\n"
+                     "haze=type:Fog, container:plain\n"));
     auto* world = static_cast<Scene3D*>(canvas().findScene(L"world"));
     ASSERT_EQ(world->lights.size(), 2u);
     EXPECT_EQ(world->lights[0].name, L"sun");
@@ -229,6 +231,11 @@ TEST_F(TemplateLoaderTest, LightsAndFog) {
     EXPECT_EQ(world->fog->front, 5);
     EXPECT_EQ(world->fog->back, 200);
     EXPECT_EQ(world->fog->color, 0x010203u);
+    // A fog entry without keys: from 100 to 200 units.
+    auto* plain = static_cast<Scene3D*>(canvas().findScene(L"plain"));
+    ASSERT_NE(plain->fog, nullptr);
+    EXPECT_EQ(plain->fog->front, 100);
+    EXPECT_EQ(plain->fog->back, 200);
 }
 
 TEST_F(TemplateLoaderTest, ProgressAndHooks) {
@@ -308,39 +315,43 @@ TEST_F(TemplateLoaderTest, SoundsShareOneObjectPerFile) {
     EXPECT_NE(missing.find("Error: Can not find the wave sound file: nothing."), std::string::npos);
 }
 
-TEST_F(TemplateLoaderTest, BitmapFontsNeedPictureAndCells) {
+// A bitmap font entry makes a font only with a picture that can be read and at least one
+// column and row; a sprite naming an entry that made none draws with the platform font.
+TEST_F(TemplateLoaderTest, BitmapFontEntriesNeedAReadablePictureAndCells) {
     writeBmp("font.bmp", 64, 24, [](int x, int) { return x < 32 ? 0xFFFFFFu : 0u; });
-    ASSERT_TRUE(load("f=type:BitmapFont, bitmap:font.bmp, columns:16, rows:6\n"
-                     "noCells=type:BitmapFont, bitmap:font.bmp, columns:0, rows:6\n"
-                     "noPicture=type:BitmapFont, columns:16, rows:6\n"
-                     "gui=type:SceneSprite\n"
-                     "txt=type:Sprite, container:gui, BitmapFontNormal:f, "
-                     "BitmapFontBright:noCells, width:1, height:1\n"));
-    BitmapFont* font = canvas().getBitmapFont(L"f");
-    ASSERT_NE(font, nullptr);
-    EXPECT_EQ(font->cellWidth(), 4);
-    EXPECT_EQ(font->startCode(), 32);
-    EXPECT_EQ(font->caseConvertion(), 1);
-    EXPECT_EQ(canvas().getBitmapFont(L"noCells"), nullptr);
-    EXPECT_EQ(canvas().getBitmapFont(L"noPicture"), nullptr);
-    EXPECT_EQ(sprite(L"txt")->bitmapFontNormal, font);
-    EXPECT_EQ(sprite(L"txt")->bitmapFontBright, nullptr);
-}
-
-TEST_F(TemplateLoaderTest, ABitmapFontWhosePictureCannotBeReadIsNone) {
     write("broken.bmp", "not a picture");
-    capturedMessages([&] {
-        ASSERT_TRUE(load("broken=type:BitmapFont, bitmap:broken.bmp, columns:16, rows:6\n"
-                         "absent=type:BitmapFont, bitmap:absent.bmp, columns:16, rows:6\n"
-                         "gui=type:SceneSprite\n"
-                         "txt=type:Sprite, container:gui, BitmapFontNormal:broken, "
-                         "BitmapFontBright:absent, width:1, height:1\n"));
-    });
-    EXPECT_EQ(canvas().getBitmapFont(L"broken"), nullptr);
-    EXPECT_EQ(canvas().getBitmapFont(L"absent"), nullptr);
-    // Its sprite draws with the platform font instead.
-    EXPECT_EQ(sprite(L"txt")->bitmapFontNormal, nullptr);
-    EXPECT_EQ(sprite(L"txt")->bitmapFontBright, nullptr);
+    struct Case {
+        const char* keys;
+        bool made;
+    };
+    const Case cases[] = {
+        {"bitmap:font.bmp, columns:16, rows:6", true},
+        {"bitmap:font.bmp, columns:0, rows:6", false},
+        {"bitmap:font.bmp, columns:16", false},
+        {"bitmap:font.bmp, rows:6", false},
+        {"columns:16, rows:6", false},
+        {"bitmap:broken.bmp, columns:16, rows:6", false},
+        {"bitmap:absent.bmp, columns:16, rows:6", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        capturedMessages([&] {
+            ASSERT_TRUE(load(std::string("f=type:BitmapFont, ") + c.keys +
+                             "\ngui=type:SceneSprite\n"
+                             "txt=type:Sprite, container:gui, BitmapFontNormal:f, "
+                             "BitmapFontBright:f, width:1, height:1\n"));
+        });
+        BitmapFont* font = canvas().getBitmapFont(L"f");
+        EXPECT_EQ(font != nullptr, c.made);
+        EXPECT_EQ(sprite(L"txt")->bitmapFontNormal, font);
+        EXPECT_EQ(sprite(L"txt")->bitmapFontBright, font);
+        if (font) {
+            EXPECT_EQ(font->cellWidth(), 4);
+            EXPECT_EQ(font->cellHeight(), 4);
+            EXPECT_EQ(font->startCode(), 32);
+            EXPECT_EQ(font->caseConvertion(), 1);
+        }
+    }
 }
 
 TEST_F(TemplateLoaderTest, Group2DRectangles) {
