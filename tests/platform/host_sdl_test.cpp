@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -25,12 +26,16 @@ namespace {
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    ScopedEnv(const char* name, const std::string& value) : ScopedEnv(name) {
+        setenv(name, value.c_str(), 1);
+    }
+    // Unsets the variable.
+    explicit ScopedEnv(const char* name) : name_(name) {
         if (const char* old = std::getenv(name)) {
             had_ = true;
             old_ = old;
         }
-        setenv(name, value.c_str(), 1);
+        unsetenv(name);
     }
     ~ScopedEnv() {
         if (had_)
@@ -249,6 +254,68 @@ TEST_F(SdlEvents, PointerEventsLandOnTheVirtualScreenWithTheirButtons) {
     EXPECT_EQ(moveButtons(), 0u);
 }
 
+// A pointer dragged off the picture (SDL keeps reporting it while a button is held) is held at
+// the screen's edges.
+TEST_F(SdlEvents, MovesOffThePictureAreHeldAtTheScreensEdges) {
+    struct Case {
+        int windowX, windowY, x, y;
+    } cases[] = {{478, 2, 239, 1},   {479, 639, 239, 319}, {-30, 700, 0, 319},
+                 {1000, -5, 239, 0}, {-1, -1, 0, 0},       {200, 2000, 100, 319}};
+    for (const Case& c : cases) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = windowId;
+        e.motion.x = c.windowX;
+        e.motion.y = c.windowY;
+        std::vector<HostEvent> got = after(e);
+        ASSERT_EQ(got.size(), 1u) << c.windowX << ", " << c.windowY;
+        EXPECT_EQ(got[0].x, c.x) << c.windowX << ", " << c.windowY;
+        EXPECT_EQ(got[0].y, c.y) << c.windowX << ", " << c.windowY;
+    }
+}
+
+// F12 is the window's own: it writes what the screen shows as a numbered PNG into the pictures
+// folder and reaches the game as nothing.
+TEST_F(SdlEvents, F12WritesAScreenshotIntoThePicturesFolder) {
+    test::ScratchFolder pictures;
+    ScopedEnv picturesDir{"XDG_PICTURES_DIR", pictures.host("shots").string()};
+    EXPECT_TRUE(after(key(SDL_KEYDOWN, SDLK_F12)).empty());
+    EXPECT_TRUE(after(key(SDL_KEYUP, SDLK_F12)).empty());
+    std::vector<std::filesystem::path> shots;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures.host("shots")))
+        shots.push_back(entry.path());
+    ASSERT_EQ(shots.size(), 1u);
+    const std::string name = shots[0].filename().string();
+    EXPECT_EQ(name.rfind("quarnet-", 0), 0u) << name;
+    EXPECT_EQ(name.substr(name.size() - 6), "-1.png") << name;
+    std::ifstream in(shots[0], std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    auto big32 = [&](size_t at) {
+        return (static_cast<unsigned char>(bytes[at]) << 24) |
+               (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[at + 2]) << 8) |
+               static_cast<unsigned char>(bytes[at + 3]);
+    };
+    EXPECT_EQ(big32(16), 240); // the virtual screen, not the window
+    EXPECT_EQ(big32(20), 320);
+}
+
+// A message the video driver cannot show as a box still reaches the player, on the standard
+// error stream, and the default button is the answer.
+TEST_F(SdlEvents, AMessageWithoutABoxGoesToStandardError) {
+    // Without a display SDL cannot fall back to a box of its own either.
+    ScopedEnv noX{"DISPLAY"};
+    ScopedEnv noWayland{"WAYLAND_DISPLAY"};
+    ::testing::internal::CaptureStderr();
+    const int answer = sdl->messageBox(L"Can not start the next page.", L"Error", {L"OK", L"Retry"},
+                                       1, MessageIcon::Error);
+    const std::string shown = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(answer, 1);
+    EXPECT_NE(shown.find("Error: Can not start the next page.\n"), std::string::npos) << shown;
+}
+
 TEST_F(SdlEvents, FocusTextAndQuit) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -280,6 +347,29 @@ TEST_F(SdlEvents, FocusTextAndQuit) {
 }
 
 // A WAV played through the sound service of a running SDL host reaches the audio device: SDL's
+// Without --scale the window takes the largest whole factor at which the portrait screen fits
+// the desktop: on the dummy driver's 1024 x 768 desktop that is 2 (the width alone would allow 4).
+TEST(SdlHostTest, TheWindowTakesTheLargestScaleThatFitsBothWays) {
+    ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
+    ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+    test::ScratchFolder config;
+    ScopedEnv configHome{"XDG_CONFIG_HOME", config.host().string()};
+    std::unique_ptr<Host> sdl = makeHost(sdlOptions(0), false);
+    ASSERT_NE(sdl, nullptr);
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    ASSERT_EQ(usable.w, 1024);
+    ASSERT_EQ(usable.h, 768);
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 16 && window == nullptr; ++id)
+        window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 480);
+    EXPECT_EQ(h, 640);
+}
+
 // disk driver writes every sample it is given to a file, in order.
 TEST(SdlHostSound, PlayedWaveSamplesReachTheAudioDevice) {
     test::ScratchFolder scratch;

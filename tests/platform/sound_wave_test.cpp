@@ -172,6 +172,8 @@ TEST_F(WaveSoundTest, ChunksAreWalkedToTheFormatAndTheSamplesWhenTheHeaderIsNotC
          riff(chunk("fmt ", formatRecord(stereo) + std::string(2, '\0')) + chunk("data", "s1s2") +
               chunk("LIST", "tail")),
          "s1s2"},
+        {"an empty data chunk closing the file",
+         riff(chunk("LIST", "ab") + chunk("fmt ", formatRecord(stereo)) + chunk("data", "")), ""},
         {"a data chunk claiming more than the file holds",
          riff(chunk("fmt ", formatRecord(stereo)) + chunk("LIST", "ab") +
               chunk("data", "12", 4000)),

@@ -214,6 +214,38 @@ TEST_F(SystemTest, TheRealClockMovesWithSleep) {
     EXPECT_GE(after - before, 20u);
 }
 
+// A new instance of this very program starts with the command line given, and the start is
+// reported as a success. The program here is the test executable: the command line asks it for
+// a report file, and GTEST_FILTER (inherited) keeps it from running any test itself.
+TEST_F(SystemTest, ANewInstanceStartsWithTheCommandLineGiven) {
+    start(HostOptions{});
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qn_instance_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path report = folder / "child.xml";
+    const char* oldFilter = std::getenv("GTEST_FILTER");
+    const std::string saved = oldFilter ? oldFilter : "";
+    setenv("GTEST_FILTER", "NoTestHasThisName", 1);
+    const std::string line = "--gtest_output=xml:" + report.string();
+    const bool started = startNewInstance(std::wstring(line.begin(), line.end()));
+    if (oldFilter) {
+        setenv("GTEST_FILTER", saved.c_str(), 1);
+    } else {
+        unsetenv("GTEST_FILTER");
+    }
+    EXPECT_TRUE(started);
+    bool written = false;
+    for (int i = 0; i < 200 && !written; ++i) { // at most 10 s
+        written = std::filesystem::exists(report);
+        if (!written) {
+            usleep(50000);
+        }
+    }
+    EXPECT_TRUE(written) << report;
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(SystemTest, TheCommandLineIsWhatFollowsThePlatformOptions) {
     std::string program = "quarnet";
     const char* args[] = {program.c_str(), "--headless", "--seed", "5", "ARG:MainMenu"};
