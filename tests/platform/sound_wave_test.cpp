@@ -518,6 +518,26 @@ TEST_F(WaveSoundTest, SilentDevicePlaysTheLengthWithoutTheSamples) {
     EXPECT_EQ(sound.dataSize(), 200u);
 }
 
+TEST_F(WaveSoundTest, SamplesOnceReadStayAndALoadAgainReadsItsOwnFile) {
+    WaveSound sound;
+    ASSERT_TRUE(sound.loadWave(writeWav("first.wav", wavFile({}, "one"))));
+    ASSERT_NE(sound.data(), nullptr);
+    std::filesystem::remove(scratch.host("first.wav"));
+    ASSERT_NE(sound.data(), nullptr) << "kept, not read again";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sound.data()), sound.dataSize()), "one");
+    ASSERT_TRUE(sound.loadWave(writeWav("second.wav", wavFile({}, "second"))));
+    ASSERT_NE(sound.data(), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sound.data()), sound.dataSize()), "second");
+    // Loaded again: its own samples, down to a single byte, or none at all.
+    ASSERT_TRUE(sound.loadWave(writeWav("byte.wav", wavFile({}, "s"))));
+    ASSERT_EQ(sound.dataSize(), 1u);
+    ASSERT_NE(sound.data(), nullptr);
+    EXPECT_EQ(sound.data()[0], 's');
+    ASSERT_TRUE(sound.loadWave(writeWav("empty.wav", wavFile({}, ""))));
+    EXPECT_EQ(sound.dataSize(), 0u);
+    EXPECT_EQ(sound.data(), nullptr);
+}
+
 TEST_F(WaveSoundTest, SamplesCutShortAfterLoadingAreNone) {
     WaveSound sound;
     ASSERT_TRUE(sound.loadWave(writeWav("cut.wav", wavFile({}, samples(100)))));
