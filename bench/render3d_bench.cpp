@@ -59,7 +59,7 @@ void BM_FillRate(benchmark::State& state) {
     material.detailLevel = level;
     material.texture = textured ? texture.map.get() : nullptr;
     material.shininessStrength = 128;
-    material.secondColor = level == 5 ? 0x101010 : 0;
+    material.secondColor = level == DETAIL_FULL ? 0x101010 : 0;
     material.textureStrength = 200;
     Object3D mesh;
     mesh.material = &material;
@@ -113,13 +113,13 @@ struct RiverScene {
         : target(w, h, bpp), painter(w, h), bank(64, bpp), water(64, bpp), leaf(32, bpp, 0xFF00FF) {
         auto river = std::make_unique<Group3D>();
         river->name = L"grpTrack";
-        river->cullingPolicy = 0;
+        river->cullingPolicy = CULL_NONE;
         Material3D* bankMat = river->addMaterial(L"track");
         bankMat->texture = bank.map.get();
-        bankMat->detailLevel = 2;
+        bankMat->detailLevel = DETAIL_LIT;
         Material3D* waterMat = river->addMaterial(L"flow");
         waterMat->texture = water.map.get();
-        waterMat->detailLevel = 4;
+        waterMat->detailLevel = DETAIL_UNLIT_BLENDED;
         waterMat->transparency = 96;
         Object3D* track = river->addMesh(L"track");
         Object3D* flow = river->addMesh(L"flow");
@@ -178,9 +178,9 @@ struct RiverScene {
             s.height = 3;
             s.texture = s.alpha = leaf.map.get();
             auto chip = std::make_unique<Chip3D>(s);
-            chip->billboard = 2;
-            chip->setDetailLevel(1);
-            chip->materials[0]->opacityMode = 1;
+            chip->billboard = BILLBOARD_CAMERA_SPACE;
+            chip->setDetailLevel(DETAIL_UNLIT);
+            chip->materials[0]->opacityMode = OPACITY_TRANSPARENT_COLOR;
             const int section = 14 + b * 3;
             const float z = static_cast<float>(section) * SPACING;
             const float bend = 6.0f * std::sin(static_cast<float>(section) * 0.05f);

@@ -398,10 +398,10 @@ void GamePage::showVehicleModel(int k) {
             models->load(vehicleFolder_, file, VEHICLE_RADIUS, maps, nullptr, nullptr);
         if (model) {
             if (Material3D* racer = model->findMaterial(L"racer")) {
-                racer->detailLevel = 2;
+                racer->detailLevel = DETAIL_LIT;
             }
             if (Material3D* body = model->findMaterial(L"body")) {
-                body->detailLevel = 5;
+                body->detailLevel = DETAIL_FULL;
                 body->shininessStrength = 150;
                 body->reflectionMap =
                     maps ? maps->loadTextureMap(vehicleFolder_ + L"\\", L"refmap.jpg") : nullptr;

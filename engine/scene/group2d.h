@@ -8,6 +8,7 @@
 
 #include "engine/scene/node.h"
 #include "render3d/math/matrix2d.h"
+#include "render3d/model/material3d.h"
 
 namespace qn {
 
@@ -25,7 +26,7 @@ struct Material2D {
     uint32_t color = 0xFFFFFF;
     Texture* texture = nullptr; // shared through the texture cache
     Texture* mask = nullptr;
-    int detailLevel = 1;
+    int detailLevel = DETAIL_UNLIT; // a DetailLevel: above DETAIL_UNLIT strength, second colour
     int opacityMode = OPACITY_MASK_BLENDS; // an OpacityMode2D
     int32_t keyColor = -1;                 // mask pixels of this colour are not drawn; -1 none
     int transparency = 0;                  // 0 opaque .. 255

@@ -109,6 +109,135 @@ Edge makeEdge(const QuadVertex& a, const QuadVertex& b) {
     return e;
 }
 
+// The material's pictures and colours in the target's pixel format.
+struct QuadStyle {
+    Texels texture, mask;
+    bool hasKey = false;
+    uint32_t key = 0;
+    bool maskBlend = false;
+    int level = DETAIL_UNLIT;
+    uint32_t base = 0, second = 0;
+    int strength = 255;
+    int transparency = 0;
+};
+
+// False when the material has no picture to draw.
+template <typename Pixel>
+bool loadStyle(const Material2D& material, int bitsPerPixel, QuadStyle& style) {
+    using C = Channels<Pixel>;
+    style.texture = texelsOf(material.texture, bitsPerPixel);
+    if (!style.texture.base) {
+        return false;
+    }
+    style.mask = texelsOf(material.mask, bitsPerPixel);
+    if (!style.mask.base && material.opacityMode == OPACITY_KEY_COLOR) {
+        style.mask = style.texture; // the texture's own key colour is see-through
+    }
+    style.hasKey = material.keyColor >= 0;
+    style.key = style.hasKey ? C::native(static_cast<uint32_t>(material.keyColor)) : 0;
+    style.maskBlend = style.mask.base && material.opacityMode == OPACITY_MASK_BLENDS;
+    style.level = material.detailLevel;
+    style.base = C::native(material.color);
+    style.second = C::native(material.secondColor);
+    style.strength = material.strength;
+    style.transparency = material.transparency;
+    return true;
+}
+
+// The quad's four edges with texel coordinates (the vertices carry fractions of the picture,
+// 1.0 = 65536) and the rows it covers, [top, bottom).
+void makeEdges(const QuadVertex* vertices, const Texels& texture, Edge edges[4], int& top,
+               int& bottom) {
+    QuadVertex corners[4];
+    for (int i = 0; i < 4; ++i) {
+        corners[i] = vertices[i];
+        corners[i].u = static_cast<int32_t>(std::clamp<int64_t>(
+            static_cast<int64_t>(vertices[i].u) * (texture.widthMask + 1), INT32_MIN, INT32_MAX));
+        corners[i].v = static_cast<int32_t>(std::clamp<int64_t>(
+            static_cast<int64_t>(vertices[i].v) * (texture.heightMask + 1), INT32_MIN, INT32_MAX));
+    }
+    top = vertices[0].y;
+    bottom = vertices[0].y;
+    for (int i = 0; i < 4; ++i) {
+        edges[i] = makeEdge(corners[i], corners[(i + 1) & 3]);
+        top = std::min(top, vertices[i].y);
+        bottom = std::max(bottom, vertices[i].y);
+    }
+}
+
+// The ends of one row's span, 16.16, with their texel coordinates.
+struct Span {
+    int64_t xl = 0, xr = 0, ul = 0, vl = 0, ur = 0, vr = 0;
+};
+
+// The span of row y: the leftmost and rightmost edge crossing it (the quad is convex). False
+// when no edge crosses the row.
+bool spanOfRow(const Edge edges[4], int y, Span& span) {
+    bool any = false;
+    for (int i = 0; i < 4; ++i) {
+        const Edge& e = edges[i];
+        if (y < e.top || y >= e.bottom) {
+            continue;
+        }
+        int64_t steps = y - e.top;
+        int64_t x = e.x + e.dx * steps;
+        int64_t u = e.u + e.du * steps;
+        int64_t v = e.v + e.dv * steps;
+        if (!any || x < span.xl) {
+            span.xl = x, span.ul = u, span.vl = v;
+        }
+        if (!any || x > span.xr) {
+            span.xr = x, span.ur = u, span.vr = v;
+        }
+        any = true;
+    }
+    return any;
+}
+
+// Pixels [xs, xe) of one row; u, v are the texel coordinates of pixel xs, stepped by du, dv.
+template <typename Pixel>
+inline void fillSpan(const QuadStyle& style, Pixel* row, int xs, int xe, int64_t u, int64_t v,
+                     int64_t du, int64_t dv) {
+    using C = Channels<Pixel>;
+    // Copies, so that the pixel stores cannot make the compiler reload them.
+    const Texels texture = style.texture;
+    const Texels mask = style.mask;
+    const bool hasKey = style.hasKey, maskBlend = style.maskBlend;
+    const uint32_t key = style.key, base = style.base, second = style.second;
+    const int level = style.level, strength = style.strength, transparency = style.transparency;
+    // Invariant: u, v are the texel coordinates of pixel x.
+    for (int x = xs; x < xe; ++x, u += du, v += dv) {
+        int tx = static_cast<int>(u >> 16) & texture.widthMask;
+        int ty = static_cast<int>(v >> 16) & texture.heightMask;
+        uint32_t colour = reinterpret_cast<const Pixel*>(texture.base + ty * texture.stride)[tx];
+        uint32_t maskPixel = 0;
+        if (mask.base) {
+            int mx = static_cast<int>(u >> 16) & mask.widthMask;
+            int my = static_cast<int>(v >> 16) & mask.heightMask;
+            maskPixel = reinterpret_cast<const Pixel*>(mask.base + my * mask.stride)[mx];
+            if (hasKey && maskPixel == key) {
+                continue;
+            }
+        }
+        uint32_t dst = row[x];
+        if (level != DETAIL_UNLIT) {
+            if (strength < 255) {
+                colour = C::blend(base, colour, strength);
+            }
+            if (second != 0) {
+                colour = C::addSaturated(colour, second);
+            }
+            if (transparency > 0) {
+                colour = C::blend(colour, dst, transparency);
+            }
+        }
+        if (maskBlend && !C::opaque(maskPixel)) {
+            colour = C::blend(dst, colour, C::alpha(maskPixel));
+        }
+        row[x] = static_cast<Pixel>(colour);
+    }
+}
+
 } // namespace
 
 void QuadRasterizer::begin(Bitmap& target, int viewX, int viewY, int viewWidth, int viewHeight) {
@@ -156,113 +285,37 @@ void QuadRasterizer::drawQuad(const QuadVertex* vertices, const Material2D& mate
 
 template <typename Pixel>
 void QuadRasterizer::fill(const QuadVertex* vertices, const Material2D& material) {
-    using C = Channels<Pixel>;
-    Texels texture = texelsOf(material.texture, target_->bitsPerPixel);
-    if (!texture.base) {
+    QuadStyle style;
+    if (!loadStyle<Pixel>(material, target_->bitsPerPixel, style)) {
         return;
     }
-    Texels mask = texelsOf(material.mask, target_->bitsPerPixel);
-    if (!mask.base && material.opacityMode == 1) {
-        mask = texture; // the texture's own key colour is see-through
-    }
-    bool hasKey = material.keyColor >= 0;
-    uint32_t key = hasKey ? C::native(static_cast<uint32_t>(material.keyColor)) : 0;
-    bool maskBlend = mask.base && material.opacityMode == OPACITY_MASK_BLENDS;
-    int level = material.detailLevel;
-    uint32_t base = C::native(material.color);
-    uint32_t second = C::native(material.secondColor);
-    int strength = material.strength;
-    int transparency = material.transparency;
-
-    // Vertex texel coordinates are fractions of the picture (1.0 = 65536): in texels here.
-    QuadVertex corners[4];
-    for (int i = 0; i < 4; ++i) {
-        corners[i] = vertices[i];
-        corners[i].u = static_cast<int32_t>(std::clamp<int64_t>(
-            static_cast<int64_t>(vertices[i].u) * (texture.widthMask + 1), INT32_MIN, INT32_MAX));
-        corners[i].v = static_cast<int32_t>(std::clamp<int64_t>(
-            static_cast<int64_t>(vertices[i].v) * (texture.heightMask + 1), INT32_MIN, INT32_MAX));
-    }
     Edge edges[4];
-    int top = vertices[0].y, bottom = vertices[0].y;
-    for (int i = 0; i < 4; ++i) {
-        edges[i] = makeEdge(corners[i], corners[(i + 1) & 3]);
-        top = std::min(top, vertices[i].y);
-        bottom = std::max(bottom, vertices[i].y);
-    }
+    int top = 0, bottom = 0;
+    makeEdges(vertices, style.texture, edges, top, bottom);
     int rowStart = std::max(top, 0);
     int rowEnd = std::min(bottom, clipHeight_);
     for (int y = rowStart; y < rowEnd; ++y) {
-        // The span of this row: the leftmost and rightmost edge crossing it (convex quad).
-        int64_t xl = 0, xr = 0, ul = 0, vl = 0, ur = 0, vr = 0;
-        bool any = false;
-        for (const Edge& e : edges) {
-            if (y < e.top || y >= e.bottom) {
-                continue;
-            }
-            int64_t steps = y - e.top;
-            int64_t x = e.x + e.dx * steps;
-            int64_t u = e.u + e.du * steps;
-            int64_t v = e.v + e.dv * steps;
-            if (!any || x < xl) {
-                xl = x, ul = u, vl = v;
-            }
-            if (!any || x > xr) {
-                xr = x, ur = u, vr = v;
-            }
-            any = true;
-        }
-        if (!any) {
+        Span span;
+        if (!spanOfRow(edges, y, span)) {
             continue;
         }
-        int xs = static_cast<int>(xl >> 16);
-        int xe = static_cast<int>(std::min<int64_t>(xr >> 16, clipWidth_));
+        int xs = static_cast<int>(span.xl >> 16);
+        int xe = static_cast<int>(std::min<int64_t>(span.xr >> 16, clipWidth_));
         if (xe <= xs || xe < 1) {
             continue;
         }
-        int width = static_cast<int>((xr >> 16) - xs);
-        int64_t du = width > 0 ? (ur - ul) / width : 0;
-        int64_t dv = width > 0 ? (vr - vl) / width : 0;
-        int64_t u = ul;
-        int64_t v = vl;
+        int width = static_cast<int>((span.xr >> 16) - xs);
+        int64_t du = width > 0 ? (span.ur - span.ul) / width : 0;
+        int64_t dv = width > 0 ? (span.vr - span.vl) / width : 0;
+        int64_t u = span.ul;
+        int64_t v = span.vl;
         if (xs < 0) {
             u += du * -xs;
             v += dv * -xs;
             xs = 0;
         }
         Pixel* row = reinterpret_cast<Pixel*>(target_->pixelAddress(originX_, originY_ + y));
-        // Invariant: u, v are the texel coordinates of pixel x.
-        for (int x = xs; x < xe; ++x, u += du, v += dv) {
-            int tx = static_cast<int>(u >> 16) & texture.widthMask;
-            int ty = static_cast<int>(v >> 16) & texture.heightMask;
-            uint32_t colour =
-                reinterpret_cast<const Pixel*>(texture.base + ty * texture.stride)[tx];
-            uint32_t maskPixel = 0;
-            if (mask.base) {
-                int mx = static_cast<int>(u >> 16) & mask.widthMask;
-                int my = static_cast<int>(v >> 16) & mask.heightMask;
-                maskPixel = reinterpret_cast<const Pixel*>(mask.base + my * mask.stride)[mx];
-                if (hasKey && maskPixel == key) {
-                    continue;
-                }
-            }
-            uint32_t dst = row[x];
-            if (level != 1) {
-                if (strength < 255) {
-                    colour = C::blend(base, colour, strength);
-                }
-                if (second != 0) {
-                    colour = C::addSaturated(colour, second);
-                }
-                if (transparency > 0) {
-                    colour = C::blend(colour, dst, transparency);
-                }
-            }
-            if (maskBlend && !C::opaque(maskPixel)) {
-                colour = C::blend(dst, colour, C::alpha(maskPixel));
-            }
-            row[x] = static_cast<Pixel>(colour);
-        }
+        fillSpan<Pixel>(style, row, xs, xe, u, v, du, dv);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "render3d/model/group3d.h"
+
 namespace qn {
 
 class Group3D;
@@ -20,10 +22,10 @@ class TextureMap;
 struct Model3DEntry {
     std::wstring folder; // template folder
     float radius = 1.0f;
-    int detailLevel = 2;
+    int detailLevel = DETAIL_LIT;
     bool environmentEnabled = true;
-    int billboard = 0;
-    int cullingPolicy = 1;
+    int billboard = BILLBOARD_NONE;
+    int cullingPolicy = CULL_PER_MODEL;
 };
 
 // The keys of a "Group3D" template entry.

@@ -72,10 +72,10 @@ void addWithCopies(Scene& scene, const std::wstring& key, int number,
 void readModelKeys(const ItemMap& items, const std::wstring& folder, Model3DEntry& entry) {
     entry.folder = folder;
     entry.radius = items.getFloat(L"radius", 1.0f);
-    entry.detailLevel = items.getInt(L"detailLevel", 2);
+    entry.detailLevel = items.getInt(L"detailLevel", DETAIL_LIT);
     entry.environmentEnabled = items.getBool(L"environmentEnabled", true);
-    entry.billboard = items.getInt(L"billboard", 0);
-    entry.cullingPolicy = items.getInt(L"cullingPolicy", 1);
+    entry.billboard = items.getInt(L"billboard", BILLBOARD_NONE);
+    entry.cullingPolicy = items.getInt(L"cullingPolicy", CULL_PER_MODEL);
 }
 
 // The checkbox groups of one scene: each group's members in scene order.
@@ -410,7 +410,7 @@ void TemplateLoader::buildGroup2D(const std::wstring& key, const ItemMap& items)
     Texture* mask = picture(items, L"mask", true, true);
     auto group = std::make_unique<Group2D>(items.getFloat(L"scale", 1.0f), texture, mask);
     group->visible = items.getBool(L"visible", true);
-    group->setDetailLevel(items.getInt(L"detailLevel", 1));
+    group->setDetailLevel(items.getInt(L"detailLevel", DETAIL_UNLIT));
     group->setColor(static_cast<uint32_t>(items.getColor(L"color", 0xFFFFFF)));
     Scene* scene = canvas_.findScene(text(items, L"container"));
     if (!scene || scene->kind != SCENE_2D) {

@@ -366,16 +366,16 @@ void GameCanvas::createKayak(bool isMan) {
         return;
     }
     Group3D& kayak = *node->model();
-    kayak.cullingPolicy = 2;
+    kayak.cullingPolicy = CULL_PER_MESH;
     kayak.nearClip = 1.0f;
     racer->attachModel(&kayak, node);
     if (racer->hullMaterial) {
         racer->hullMaterial->texture = loader->loadTextureMap(folder, vehicleName + L".jpg");
-        racer->hullMaterial->detailLevel = 1;
+        racer->hullMaterial->detailLevel = DETAIL_UNLIT;
         racer->hullMaterial->shininessStrength = 200;
     }
     if (racer->paddlerMaterial) {
-        racer->paddlerMaterial->detailLevel = 1;
+        racer->paddlerMaterial->detailLevel = DETAIL_UNLIT;
         racer->paddlerMaterial->shininessStrength = 100;
     }
 }

@@ -66,7 +66,7 @@ void GameCanvas::createGhost(bool isMan) {
         ghostRacer.reset();
         return;
     }
-    node->model()->cullingPolicy = 2;
+    node->model()->cullingPolicy = CULL_PER_MESH;
     node->model()->nearClip = 1.0f;
     ghostRacer->attachModel(node->model(), node);
     // Lit and painted like the player's kayak, then see-through.
@@ -74,11 +74,11 @@ void GameCanvas::createGhost(bool isMan) {
         if (loader) {
             hull->texture = loader->loadTextureMap(folder, vehicleName + L".jpg");
         }
-        hull->detailLevel = 1;
+        hull->detailLevel = DETAIL_UNLIT;
         hull->shininessStrength = 200;
     }
     if (Material3D* paddler = ghostRacer->paddlerMaterial) {
-        paddler->detailLevel = 1;
+        paddler->detailLevel = DETAIL_UNLIT;
         paddler->shininessStrength = 100;
     }
     ghostRacer->seat();

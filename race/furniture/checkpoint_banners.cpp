@@ -99,7 +99,7 @@ void TrackFurniture::setUpCheckpoints() {
         banner.section = s;
         banner.label = bannerLabel(k, track_.trackLength);
         if (Material3D* board = model->findMaterial(L"board")) {
-            board->detailLevel = 1;
+            board->detailLevel = DETAIL_UNLIT;
             board->opacityMap = nullptr;
             if (checkpoint && checkpoint->bitmap() && !checkpoint->bitmap()->empty()) {
                 banner.board = checkpoint->copy();

@@ -130,7 +130,7 @@ ModelNode* TrackFurniture::addQuad(const std::wstring& nodeName, int w, int h, f
         }
     }
     for (Material3D* material : chip->materials) {
-        material->detailLevel = 1;
+        material->detailLevel = DETAIL_UNLIT;
         material->twoSided = true;
         material->opacityMode = OPACITY_TRANSPARENT_COLOR;
     }

@@ -62,7 +62,7 @@ void RaceHud::createSprites(Scene& scene2D, int width, int height, float layoutS
         auto group = std::make_unique<Group2D>(rectScale, line.texture.get(), nullptr);
         if (!group->materials().empty()) {
             Material2D& material = *group->materials().front();
-            material.opacityMode = 1; // colour 0 is see-through
+            material.opacityMode = OPACITY_KEY_COLOR; // colour 0 is see-through
             material.keyColor = 0;
         }
         group->matrix.setScale(0.48f, 0.28f);
@@ -70,7 +70,7 @@ void RaceHud::createSprites(Scene& scene2D, int width, int height, float layoutS
         line.node = group.get();
         scene2D.addNode(line.name, std::move(group));
     }
-    prompt_->setDetailLevel(2);
+    prompt_->setDetailLevel(DETAIL_LIT);
     prompt_->visible = false;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "race/results/ghost_path.h"
+#include "render3d/model/material3d.h"
 
 namespace qn {
 
@@ -12,7 +13,7 @@ struct MotionBody;
 // How see-through the ghost is drawn (a material's transparency, 0 opaque .. 255 unseen).
 constexpr int GHOST_TRANSPARENCY = 150;
 // The lowest rendering mode that blends a material with what lies behind it.
-constexpr int GHOST_DETAIL_LEVEL = 3;
+constexpr int GHOST_DETAIL_LEVEL = DETAIL_SPECULAR;
 
 // The pose of a kayak's body as a ghost records it.
 GhostPose ghostPoseOf(const MotionBody& body);

@@ -89,7 +89,7 @@ bool RiverTrack::findRiverModel() {
                    L"Error", MB_OK | MB_ICONERROR);
         return false;
     }
-    trackGroup->cullingPolicy = 0;
+    trackGroup->cullingPolicy = CULL_NONE;
     return true;
 }
 

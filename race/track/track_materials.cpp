@@ -31,7 +31,7 @@ void RiverTrack::setUpMaterials() {
 
     trackMesh->windowEnabled = true;
     Material3D* bank = trackGroup->addMaterial(L"track");
-    bank->detailLevel = 1;
+    bank->detailLevel = DETAIL_UNLIT;
     bank->twoSided = false;
     bank->texture = loader ? loader->loadTextureMap(folder, courseName + L"_track.bmp") : nullptr;
     if (properties.getInt(L"track.needMask", {}, 0) != 0) {
@@ -45,7 +45,7 @@ void RiverTrack::setUpMaterials() {
 
     flowMesh->windowEnabled = true;
     Material3D* water = trackGroup->addMaterial(L"flow");
-    water->detailLevel = 1;
+    water->detailLevel = DETAIL_UNLIT;
     water->twoSided = true;
     water->opacityMode = OPACITY_MAP_BLENDS;
     water->texture = loader ? loader->loadTextureMap(folder, L"flow.jpg") : nullptr;

@@ -21,6 +21,16 @@ enum OpacityMode3D : int {
     OPACITY_TRANSPARENT_COLOR = 1, // the texture's own transparent colour is the mask
 };
 
+// How a material is shaded, from the bare texel to every field; the values are the templates'
+// "detailLevel" numbers (the field keeps its plain numbers).
+enum DetailLevel : int {
+    DETAIL_UNLIT = 1,         // the texel (or the base colour) as it is
+    DETAIL_LIT = 2,           // lit through the diffuse light table
+    DETAIL_SPECULAR = 3,      // lit, with transparency and the specular highlight
+    DETAIL_UNLIT_BLENDED = 4, // the texel, with transparency
+    DETAIL_FULL = 5,          // texture strength, second colour and reflection map as well
+};
+
 // Surface description of a mesh. The texture maps are borrowed from the canvas's texture cache.
 struct Material3D {
     std::uint32_t color = DEFAULT_MATERIAL_COLOR; // 0x00RRGGBB diffuse colour
@@ -32,7 +42,7 @@ struct Material3D {
     int opacityMode = OPACITY_MAP_BLENDS; // an OpacityMode3D
     std::uint32_t keyColor = 0;
     Fixed16 offsetU = 0, offsetV = 0; // added to every texture coordinate (scrolling)
-    int detailLevel = 2;              // rendering mode 1..5
+    int detailLevel = DETAIL_LIT;     // a DetailLevel, as the template gives it
     std::wstring name;                // at most 64 characters
     bool twoSided = false;
     int shininessStrength = 255;

@@ -101,7 +101,7 @@ void prepareMesh(Object3D& mesh, bool computeBounds) {
     }
     for (auto it = mesh.faces.rbegin(); it != mesh.faces.rend(); ++it)
         computeFaceNormal(mesh, *it);
-    if (mesh.material->detailLevel != 1 && !mesh.material->flat)
+    if (mesh.material->detailLevel != DETAIL_UNLIT && !mesh.material->flat)
         computeVertexNormals(mesh);
     Fixed11 lo[3], hi[3];
     if (computeBounds && meshBounds(mesh, lo, hi)) {

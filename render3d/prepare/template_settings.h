@@ -15,10 +15,10 @@ class TextureLoader;
 // The model-wide switches of the "Group3D" and "Chip3D" templates (the node's "visible" is the
 // scene graph's). The engine reads the keys; these are their defaults.
 struct Group3DSettings {
-    int detailLevel = 2;
+    int detailLevel = DETAIL_LIT;
     bool environmentEnabled = true;
-    int billboard = 0;
-    int cullingPolicy = 1;
+    int billboard = BILLBOARD_NONE;
+    int cullingPolicy = CULL_PER_MODEL;
 };
 
 void applyGroup3DSettings(Group3D& model, const Group3DSettings& settings);

@@ -255,7 +255,7 @@ int testFace(FrameScratch& f, Object3D& mesh, Face3D& face) {
         if (!(nx * a.cx + ny * a.cy + nz * a.cz > 0))
             return -1;
     }
-    if (m.detailLevel != 1 && m.flat) {
+    if (m.detailLevel != DETAIL_UNLIT && m.flat) {
         face.ls =
             static_cast<std::int32_t>(rotatedRow(f.lighting, 0, face.nx, face.ny, face.nz, 11));
         face.lt =
@@ -303,6 +303,162 @@ void toFixedRotation(const Matrix3D& m, float scale, std::int32_t out[9]) {
             out[r * 3 + c] = truncateSaturated(static_cast<double>(m.m[r * 4 + c]) * scale);
 }
 
+// The node's textures (and opacity maps) step their animation once per painter frame.
+void animateTextures(Group3D& node, float seconds, int frameCounter) {
+    for (auto it = node.materials.rbegin(); it != node.materials.rend(); ++it) {
+        if ((*it)->texture != nullptr)
+            (*it)->texture->animateOnce(seconds, frameCounter);
+        if ((*it)->opacityMap != nullptr && (*it)->opacityMap != (*it)->texture)
+            (*it)->opacityMap->animateOnce(seconds, frameCounter);
+    }
+}
+
+// The node's own clip distances where it has them, else the scene's.
+void setClipDistances(FrameScratch& f, const Group3D& node, const Scene3DFrame& frame) {
+    const float nearDistance = node.nearClip > 0.0f ? node.nearClip : frame.nearClip;
+    const float farDistance = node.farClip > 0.0f ? node.farClip : frame.farClip;
+    // The near plane stays in front of the eye so that the projection never divides by 0.
+    f.nearZ = std::max<Fixed11>(1, toFixed11Saturated(nearDistance));
+    f.farZ = toFixed11Saturated(farDistance);
+}
+
+// Turns the node toward the camera as its billboard policy says: W (model to world) and MV
+// (model to camera) are per-frame copies, the node's matrix is not changed.
+void applyBillboard(const Group3D& node, const Matrix3D& V, Matrix3D& W, Matrix3D& MV) {
+    if (node.billboard == BILLBOARD_TURN_ABOUT_Y) {
+        Vector3D zAxis = MV.rotateDirection(Vector3D{0.0f, 0.0f, 1.0f});
+        const Vector3D up{0.0f, 1.0f, 0.0f};
+        Vector3D s = normalizedCross(up, zAxis);
+        Vector3D fw = normalizedCross(s, up);
+        Matrix3D R;
+        const float rows[3][3] = {{s.x, s.y, s.z}, {0.0f, 1.0f, 0.0f}, {fw.x, fw.y, fw.z}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                R.m[r * 4 + c] = rows[r][c];
+        W = W * R;
+        MV = V * W;
+    } else if (node.billboard == BILLBOARD_CAMERA_SPACE) {
+        MV.resetRotation();
+    }
+}
+
+// The meshes drawn at camera depth z: the node's own, or those of the detail level the depth
+// picks (gathered into `levelMeshes`).
+const std::vector<Object3D*>& meshesAt(const Group3D& node, float z,
+                                       std::vector<Object3D*>& levelMeshes) {
+    const DetailLevelSet* levels = node.detailLevels();
+    if (levels == nullptr)
+        return node.meshes;
+    const int k = detailLevelFor(*levels, z);
+    if (k < 0)
+        return node.meshes;
+    for (const auto& mesh : levels->levels[static_cast<std::size_t>(k)])
+        levelMeshes.push_back(mesh.get());
+    return levelMeshes;
+}
+
+// The fixed-point transforms and the material state of one mesh.
+void loadMeshState(FrameScratch& f, const Matrix3D& MVm, const Matrix3D& Wm, const Material3D& m) {
+    toFixedRotation(MVm, 16384.0f, f.rotation);
+    const Vector3D t = MVm.translation();
+    f.translation[0] = toFixed11Saturated(t.x);
+    f.translation[1] = toFixed11Saturated(t.y);
+    f.translation[2] = toFixed11Saturated(t.z);
+    toFixedRotation(Wm, FIXED_ONE_FLOAT, f.lighting);
+
+    f.material = &m;
+    f.vertexLighting = m.detailLevel != DETAIL_UNLIT && !m.flat;
+    f.offsetU = m.offsetU;
+    f.offsetV = m.offsetV;
+    const TextureMap* sizer = m.texture != nullptr ? m.texture : m.opacityMap;
+    if (sizer != nullptr) {
+        TexelImage image = sizer->texels();
+        f.widthShift = std::clamp(image.widthShift, 0, 16);
+        f.heightShift = std::clamp(image.heightShift, 0, 16);
+    } else {
+        f.widthShift = f.heightShift = 0;
+    }
+}
+
+// Transforms one mesh and puts the faces that survive the face test (clipped at the near
+// plane where they cross it) into the opaque or the transparent list.
+void collectMesh(FrameScratch& f, Scene3DStatistics& stats, const Matrix3D& MV, const Matrix3D& W,
+                 int cullingPolicy, Object3D& mesh) {
+    const Matrix3D MVm = MV * mesh.matrix;
+    const Matrix3D Wm = W * mesh.matrix;
+    const Material3D& m = *mesh.material;
+    loadMeshState(f, MVm, Wm, m);
+    if (cullingPolicy == CULL_PER_MESH &&
+        sphereRejects(f, MVm.transformPoint(mesh.centre), mesh.radius))
+        return;
+    ++stats.meshes;
+    stats.vertices += transformMesh(f, mesh);
+
+    const bool opaque = m.transparency == 0 &&
+                        (m.opacityMap == nullptr || m.opacityMode == OPACITY_TRANSPARENT_COLOR);
+    std::vector<Face3D*>& list = opaque ? f.opaque : f.transparent;
+    for (auto it = mesh.faces.rbegin(); it != mesh.faces.rend(); ++it) {
+        const int result = testFace(f, mesh, *it);
+        if (result < 0)
+            continue;
+        if (result == 0)
+            list.push_back(&*it);
+        else
+            clipFace(f, mesh, *it, result, list);
+    }
+}
+
+// One visible node: its placement, its culling and the faces of its meshes.
+void collectNode(FrameScratch& f, Scene3DStatistics& stats, const Scene3DFrame& frame,
+                 Group3D& node) {
+    setClipDistances(f, node, frame);
+    const Matrix3D& V = frame.camera.view;
+    Matrix3D W = node.matrix;
+    Matrix3D MV = V * W;
+    applyBillboard(node, V, W, MV);
+    const Vector3D o = MV.translation();
+    if (node.cullingPolicy == CULL_PER_MODEL && sphereRejects(f, o, node.radius))
+        return;
+    ++stats.nodes;
+
+    std::vector<Object3D*> levelMeshes;
+    for (Object3D* mesh : meshesAt(node, o.z, levelMeshes)) {
+        if (!mesh->visible || mesh->material == nullptr)
+            continue;
+        collectMesh(f, stats, MV, W, node.cullingPolicy, *mesh);
+    }
+}
+
+// The camera's projection for this frame.
+void loadView(FrameScratch& f, const Scene3DFrame& frame) {
+    const CameraView3D& camera = frame.camera;
+    f.viewWidth = frame.viewWidth;
+    f.viewHeight = frame.viewHeight;
+    f.halfWidth = camera.halfWidth;
+    f.halfHeight = camera.halfHeight;
+    f.focal = camera.focalLength;
+    f.tangentTerm = camera.tangentTerm;
+}
+
+// Opaque faces last to first, then the transparent ones (farthest first when sorted); the
+// frame's lists are emptied for the next frame.
+void drawCollected(FrameScratch& f, TriangleRasterizer& rasterizer, bool sortTransparent) {
+    for (auto it = f.opaque.rbegin(); it != f.opaque.rend(); ++it)
+        rasterizer.drawFace(**it);
+    if (sortTransparent)
+        std::stable_sort(
+            f.transparent.begin(), f.transparent.end(),
+            [](const Face3D* a, const Face3D* b) { return a->depthKey > b->depthKey; });
+    for (Face3D* face : f.transparent)
+        rasterizer.drawFace(*face);
+
+    f.opaque.clear();
+    f.transparent.clear();
+    f.temporaryFaces.clear();
+    f.extra.clear();
+    f.extraPool.clear();
+}
+
 } // namespace
 
 Scene3DPainter::Scene3DPainter(int sceneWidth, int sceneHeight)
@@ -340,134 +496,26 @@ void Scene3DPainter::paint(float seconds, const Scene3DFrame& frame) {
         depth_.copyFrom(*frame.provider);
     else
         depth_.clear();
-    const CameraView3D& camera = frame.camera;
-    if (!prepared_ || camera.width <= 0 || camera.height <= 0)
+    if (!prepared_ || frame.camera.width <= 0 || frame.camera.height <= 0)
         return;
 
     FrameScratch& f = scratch();
     rasterizer_.setTarget(frame.target, frame.viewWidth, frame.viewHeight);
     rasterizer_.beginFrame(&lights_, &depth_, &f.extra);
-    f.viewWidth = frame.viewWidth;
-    f.viewHeight = frame.viewHeight;
-    f.halfWidth = camera.halfWidth;
-    f.halfHeight = camera.halfHeight;
-    f.focal = camera.focalLength;
-    f.tangentTerm = camera.tangentTerm;
+    loadView(f, frame);
     stats_ = Scene3DStatistics{};
-    const Matrix3D& V = camera.view;
-
     for (Group3D* node : frame.nodes) {
         if (node == nullptr)
             continue;
-        for (auto it = node->materials.rbegin(); it != node->materials.rend(); ++it) {
-            if ((*it)->texture != nullptr)
-                (*it)->texture->animateOnce(seconds, frameCounter_);
-            if ((*it)->opacityMap != nullptr && (*it)->opacityMap != (*it)->texture)
-                (*it)->opacityMap->animateOnce(seconds, frameCounter_);
-        }
-        const float nearDistance = node->nearClip > 0.0f ? node->nearClip : frame.nearClip;
-        const float farDistance = node->farClip > 0.0f ? node->farClip : frame.farClip;
-        // The near plane stays in front of the eye so that the projection never divides by 0.
-        f.nearZ = std::max<Fixed11>(1, toFixed11Saturated(nearDistance));
-        f.farZ = toFixed11Saturated(farDistance);
-
-        Matrix3D W = node->matrix;
-        Matrix3D MV = V * W;
-        if (node->billboard == BILLBOARD_TURN_ABOUT_Y) {
-            Vector3D zAxis = MV.rotateDirection(Vector3D{0.0f, 0.0f, 1.0f});
-            const Vector3D up{0.0f, 1.0f, 0.0f};
-            Vector3D s = normalizedCross(up, zAxis);
-            Vector3D fw = normalizedCross(s, up);
-            Matrix3D R;
-            const float rows[3][3] = {{s.x, s.y, s.z}, {0.0f, 1.0f, 0.0f}, {fw.x, fw.y, fw.z}};
-            for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 3; ++c)
-                    R.m[r * 4 + c] = rows[r][c];
-            W = W * R;
-            MV = V * W;
-        } else if (node->billboard == BILLBOARD_CAMERA_SPACE) {
-            MV.resetRotation();
-        }
-        const Vector3D o = MV.translation();
-        if (node->cullingPolicy == CULL_PER_MODEL && sphereRejects(f, o, node->radius))
-            continue;
-        ++stats_.nodes;
-
-        const std::vector<Object3D*>* meshList = &node->meshes;
-        std::vector<Object3D*> levelMeshes;
-        if (const DetailLevelSet* levels = node->detailLevels(); levels != nullptr) {
-            const int k = detailLevelFor(*levels, o.z);
-            if (k >= 0) {
-                for (const auto& mesh : levels->levels[static_cast<std::size_t>(k)])
-                    levelMeshes.push_back(mesh.get());
-                meshList = &levelMeshes;
-            }
-        }
-
-        for (Object3D* mesh : *meshList) {
-            if (!mesh->visible || mesh->material == nullptr)
-                continue;
-            const Matrix3D MVm = MV * mesh->matrix;
-            const Matrix3D Wm = W * mesh->matrix;
-            toFixedRotation(MVm, 16384.0f, f.rotation);
-            const Vector3D t = MVm.translation();
-            f.translation[0] = toFixed11Saturated(t.x);
-            f.translation[1] = toFixed11Saturated(t.y);
-            f.translation[2] = toFixed11Saturated(t.z);
-            toFixedRotation(Wm, FIXED_ONE_FLOAT, f.lighting);
-
-            const Material3D& m = *mesh->material;
-            f.material = &m;
-            f.vertexLighting = m.detailLevel != 1 && !m.flat;
-            f.offsetU = m.offsetU;
-            f.offsetV = m.offsetV;
-            const TextureMap* sizer = m.texture != nullptr ? m.texture : m.opacityMap;
-            if (sizer != nullptr) {
-                TexelImage image = sizer->texels();
-                f.widthShift = std::clamp(image.widthShift, 0, 16);
-                f.heightShift = std::clamp(image.heightShift, 0, 16);
-            } else {
-                f.widthShift = f.heightShift = 0;
-            }
-            if (node->cullingPolicy == CULL_PER_MESH &&
-                sphereRejects(f, MVm.transformPoint(mesh->centre), mesh->radius))
-                continue;
-            ++stats_.meshes;
-            stats_.vertices += transformMesh(f, *mesh);
-
-            const bool opaque = m.transparency == 0 && (m.opacityMap == nullptr ||
-                                                        m.opacityMode == OPACITY_TRANSPARENT_COLOR);
-            std::vector<Face3D*>& list = opaque ? f.opaque : f.transparent;
-            for (auto it = mesh->faces.rbegin(); it != mesh->faces.rend(); ++it) {
-                const int result = testFace(f, *mesh, *it);
-                if (result < 0)
-                    continue;
-                if (result == 0)
-                    list.push_back(&*it);
-                else
-                    clipFace(f, *mesh, *it, result, list);
-            }
-        }
+        animateTextures(*node, seconds, frameCounter_);
+        collectNode(f, stats_, frame, *node);
     }
 
     stats_.extraVertices = static_cast<int>(f.extra.size());
     stats_.opaqueFaces = static_cast<int>(f.opaque.size());
     stats_.transparentFaces = static_cast<int>(f.transparent.size());
-    for (auto it = f.opaque.rbegin(); it != f.opaque.rend(); ++it)
-        rasterizer_.drawFace(**it);
-    if (sortTransparent_)
-        std::stable_sort(
-            f.transparent.begin(), f.transparent.end(),
-            [](const Face3D* a, const Face3D* b) { return a->depthKey > b->depthKey; });
-    for (Face3D* face : f.transparent)
-        rasterizer_.drawFace(*face);
+    drawCollected(f, rasterizer_, sortTransparent_);
     stats_.pixels = rasterizer_.pixelsWritten();
-
-    f.opaque.clear();
-    f.transparent.clear();
-    f.temporaryFaces.clear();
-    f.extra.clear();
-    f.extraPool.clear();
 }
 
 } // namespace qn

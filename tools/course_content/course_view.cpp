@@ -141,11 +141,11 @@ writers::RasterImage renderCourseView(const std::string& res, const std::string&
     }
     // Materials as the race gives them: unlit textures, the water its own opacity map.
     Material3D* bank = river->addMaterial(L"track");
-    bank->detailLevel = 1;
+    bank->detailLevel = DETAIL_UNLIT;
     bank->texture = pictures.load(scenes + hostPath(course + "_track.bmp"), -1);
     track->material = bank;
     Material3D* waterMat = river->addMaterial(L"flow");
-    waterMat->detailLevel = 1;
+    waterMat->detailLevel = DETAIL_UNLIT;
     waterMat->twoSided = true;
     waterMat->texture = waterMat->opacityMap = pictures.load(scenes + L"flow.jpg", -1);
     flow->material = waterMat;
@@ -164,7 +164,7 @@ writers::RasterImage renderCourseView(const std::string& res, const std::string&
                 b->setPixel(x, y, out);
             }
     }
-    river->cullingPolicy = 0;
+    river->cullingPolicy = CULL_NONE;
 
     std::vector<std::unique_ptr<Group3D>> owned;
     std::vector<Group3D*> nodes = {river.get()};
@@ -185,11 +185,11 @@ writers::RasterImage renderCourseView(const std::string& res, const std::string&
         if (!cs.texture)
             return;
         auto chip = std::make_unique<Chip3D>(cs);
-        chip->billboard = 2;
+        chip->billboard = BILLBOARD_CAMERA_SPACE;
         for (Material3D* m : chip->materials) {
-            m->detailLevel = 1;
+            m->detailLevel = DETAIL_UNLIT;
             m->twoSided = true;
-            m->opacityMode = 1;
+            m->opacityMode = OPACITY_TRANSPARENT_COLOR;
             m->keyColor = 0;
         }
         chip->matrix = Matrix3D::translationMatrix(pos + Vector3D{0, hq * 0.95f, 0});
@@ -251,11 +251,11 @@ writers::RasterImage renderCourseView(const std::string& res, const std::string&
         if (body)
             body->texture = pictures.load(vehicles + hostPath("kayak_" + paint + ".jpg"), -1);
         for (Material3D* m : kayak->materials)
-            m->detailLevel = 1;
+            m->detailLevel = DETAIL_UNLIT;
         kpos.y = at(*flow, 5 * section + 2).y + 0.5f - 0.1f;
         kayak->matrix =
             Matrix3D::translationMatrix(kpos) * Matrix3D::rotationY(std::atan2(dir.x, dir.z));
-        kayak->cullingPolicy = 2;
+        kayak->cullingPolicy = CULL_PER_MESH;
         nodes.push_back(kayak.get());
     }
 
@@ -336,9 +336,9 @@ writers::RasterImage renderMenuKayak(const std::string& res, bool man, const std
     if (!kayak)
         return out;
     if (Material3D* racer = kayak->findMaterial(L"racer"))
-        racer->detailLevel = 2;
+        racer->detailLevel = DETAIL_LIT;
     if (Material3D* body = kayak->findMaterial(L"body")) {
-        body->detailLevel = 5;
+        body->detailLevel = DETAIL_FULL;
         body->shininessStrength = 150;
         body->reflectionMap = pictures.load(vehicles + L"refmap.jpg", -1);
         body->reflectionStrength = 75;
