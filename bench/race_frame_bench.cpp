@@ -75,7 +75,7 @@ struct RaceRun {
         seedRandom(1);
         ready = race.setUp({L"kayak_ocean"}, {L"Forest"}, 0, 0, L"Bench", true) ==
                     RaceSetUpResult::Ready &&
-                race.racer && race.mainScene;
+                race.playerKayak() && race.raceScene();
         for (int i = 0; ready && i < WARM_UP; ++i)
             frame();
     }
@@ -85,7 +85,7 @@ struct RaceRun {
         race.present(nullptr);
     }
     std::uint64_t pixels() const {
-        Scene3DRenderer* renderer = race.mainScene->renderer();
+        Scene3DRenderer* renderer = race.raceScene()->renderer();
         return renderer ? renderer->pixelsWritten() : 0;
     }
     BenchHost raceHost;
@@ -137,7 +137,7 @@ void raceFrame(benchmark::State& state) {
             ++frameInStretch;
         }
         if (run && run->ready)
-            section = run->race.racer->section;
+            section = run->race.playerKayak()->section;
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["section"] = section;

@@ -87,8 +87,8 @@ std::wstring recordRaceEnd(const RaceOutcome& outcome, const std::wstring& guiFo
 
 void endRace(AppWindow& app, int endKind) {
     GameCanvas* race = app.race.get();
-    if (race && race->racer && race->racer->node) {
-        race->racer->node->visible = false;
+    if (race) {
+        race->hideKayak();
     }
     app.redraw(false, nullptr);
     RaceOutcome outcome;
@@ -100,7 +100,7 @@ void endRace(AppWindow& app, int endKind) {
         race->getSoundBank().stopAll();
         FadeTransition fade(2.0f, 10, 0x000000);
         race->playTransition(fade, false, false);
-        outcome.trackName = race->courseName;
+        outcome.trackName = race->course();
         outcome.averageFrameRate = race->averageFrameRate();
         outcome.run = race->runSheet();
     }

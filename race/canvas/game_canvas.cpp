@@ -380,6 +380,12 @@ void GameCanvas::createKayak(bool isMan) {
     }
 }
 
+void GameCanvas::hideKayak() {
+    if (racer && racer->node) {
+        racer->node->visible = false;
+    }
+}
+
 void GameCanvas::closeServices() {
     if (gameDisplay().displayOpen() || gameDisplay().inputOpen()) {
         gameDisplay().closeGameDevices();

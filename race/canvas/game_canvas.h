@@ -31,6 +31,9 @@ class Scene;
 class Scene3D;
 class Sprite;
 class Texture;
+namespace test {
+struct RaceCanvasInside;
+}
 
 // Camera modes of the race.
 constexpr int CAMERA_CHASE = 0;
@@ -84,37 +87,33 @@ public:
     void mouse(Window& window, unsigned message, unsigned buttonState, std::uint16_t x,
                std::uint16_t y) override;
 
-    // --- Camera
-    void setCameraMode(int mode);
-
-    // --- Key commands and buttons
-    void keyCommands();
+    // --- Buttons and the camera command (the stylus and the keys reach them)
     void buttonReleased(const std::wstring& componentName);
     // Photo mode's command: enters, takes the picture, or closes it.
     void cameraCommand();
-    // The camera key or button: photo mode opens only on an animal in view at that moment.
-    void cameraPressed();
-    bool cameraButtonDisabled() const;
 
     // --- Head-up display
     void drawConsole();
-    // How many columns of the console strip from its left lie clear of the exit button.
-    int consoleRoom() const;
-    void mute(float seconds);
-    void checkUnmute();
     float averageFrameRate() const;
-    void drawFrameRate();
 
     // --- What the race keeps of itself
     // The best run to race against (its ghost is shown when the path is not empty); before setUp.
     void setBestRun(GhostPath ghostPath, std::vector<float> splits);
     // Splits, pictures and the path of this race so far.
     RunSheet runSheet() const;
-    // Every frame the race runs: ghost, recording, checkpoints, finish and the kayak's sounds.
-    void resultsStep(float dt);
-    // The finish has been held on screen long enough for the results.
-    bool finishShown() const;
-    void notePicture();
+
+    // --- What the launcher and the bench read of the race
+    const std::wstring& course() const { return courseName; }
+    const Racer* playerKayak() const { return racer.get(); }
+    Scene3D* raceScene() const { return mainScene; }
+    // Takes the player's kayak off the screen for the fade at the race's end.
+    void hideKayak();
+    // Where the race's files are found ("GUI", "scenes", "vehicle"); set before setUp.
+    void setResourcesFolder(const std::wstring& folder) { resourcesFolder = folder; }
+
+private:
+    // The tests look inside (tests/race/race_canvas_fixture.h).
+    friend struct test::RaceCanvasInside;
 
     RaceHost& host;
     std::wstring resourcesFolder;
@@ -174,7 +173,23 @@ public:
     float finishHold = -1.0f; // seconds since the finish, -1 before it
     bool raceEnded = false;   // the application has been told
 
-private:
+    // --- The frame's parts
+    void setCameraMode(int mode);
+    void keyCommands();
+    // The camera key or button: photo mode opens only on an animal in view at that moment.
+    void cameraPressed();
+    bool cameraButtonDisabled() const;
+    // How many columns of the console strip from its left lie clear of the exit button.
+    int consoleRoom() const;
+    void mute(float seconds);
+    void checkUnmute();
+    void drawFrameRate();
+    // Every frame the race runs: ghost, recording, checkpoints, finish and the kayak's sounds.
+    void resultsStep(float dt);
+    // The finish has been held on screen long enough for the results.
+    bool finishShown() const;
+    void notePicture();
+
     // The set-up's steps, in the order setUpRace takes them.
     RaceSetUpResult setUpRace(bool isMan);
     void resetFigures();

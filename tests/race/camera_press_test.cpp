@@ -8,6 +8,8 @@
 namespace qn {
 namespace {
 
+using test::inside;
+
 class CameraPressTest : public test::RaceCanvasTest {
 protected:
     CameraPressTest() {
@@ -15,7 +17,7 @@ protected:
         hostOptions_.screenHeight = host_.height = 640;
     }
 
-    bool lit() const { return race_->btnCamera->texture == race_->cameraImage; }
+    bool lit() const { return inside(*race_).btnCamera->texture == inside(*race_).cameraImage; }
 
     void press() {
         race_->onKey(WM_KEYUP, VK_RETURN);
@@ -32,27 +34,29 @@ TEST_F(CameraPressTest, EveryPressOfALitButtonGivesAPictureWithPoints) {
     for (int frame = 0; frame < 2500 && host_.ends.empty(); ++frame) {
         frames(1, 16);
         // The button follows the target every frame, and the arrow with it.
-        EXPECT_EQ(lit(), r.photo.targetLit());
-        if (!lit() || r.photo.active()) {
+        EXPECT_EQ(lit(), inside(r).photo.targetLit());
+        if (!lit() || inside(r).photo.active()) {
             continue;
         }
-        EXPECT_TRUE(r.photo.targetInViewNow());
+        EXPECT_TRUE(inside(r).photo.targetInViewNow());
         press();
-        ASSERT_TRUE(r.photo.active()) << "frame " << frame;
+        ASSERT_TRUE(inside(r).photo.active()) << "frame " << frame;
         // The zoom settles on the animal; then the picture.
-        for (int wait = 0; wait < 120 && r.photo.picturePoints() == 0 && r.photo.active(); ++wait) {
+        for (int wait = 0;
+             wait < 120 && inside(r).photo.picturePoints() == 0 && inside(r).photo.active();
+             ++wait) {
             frames(1, 16);
         }
-        ASSERT_TRUE(r.photo.active()) << "the animal went out of view in photo mode";
+        ASSERT_TRUE(inside(r).photo.active()) << "the animal went out of view in photo mode";
         const int score = host_.score;
-        const int points = r.photo.picturePoints();
+        const int points = inside(r).photo.picturePoints();
         press();
-        EXPECT_EQ(r.photo.picturesTaken(), pictures + 1);
+        EXPECT_EQ(inside(r).photo.picturesTaken(), pictures + 1);
         EXPECT_GT(points, 0);
         EXPECT_EQ(host_.score, score + points);
         ++pictures;
         press(); // closes the picture
-        EXPECT_TRUE(r.mainScene->visible);
+        EXPECT_TRUE(inside(r).mainScene->visible);
     }
     EXPECT_GE(pictures, 2);
 }
@@ -61,17 +65,17 @@ TEST_F(CameraPressTest, APressWithNoAnimalInViewOpensNothing) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     GameCanvas& r = *race_;
     frames(3, 16);
-    ASSERT_FALSE(r.photo.targetInViewNow());
+    ASSERT_FALSE(inside(r).photo.targetInViewNow());
     // A button lit for an animal that has gone since: the press finds nothing in view.
-    r.btnCamera->texture = r.cameraImage;
+    inside(r).btnCamera->texture = inside(r).cameraImage;
     press();
-    EXPECT_FALSE(r.photo.active());
-    EXPECT_EQ(r.photo.picturesTaken(), 0);
-    EXPECT_EQ(r.btnCamera->texture, r.cameraDisabled);
+    EXPECT_FALSE(inside(r).photo.active());
+    EXPECT_EQ(inside(r).photo.picturesTaken(), 0);
+    EXPECT_EQ(inside(r).btnCamera->texture, inside(r).cameraDisabled);
     // A dark button does nothing at all.
     press();
-    EXPECT_FALSE(r.photo.active());
-    EXPECT_EQ(r.photo.picturesTaken(), 0);
+    EXPECT_FALSE(inside(r).photo.active());
+    EXPECT_EQ(inside(r).photo.picturesTaken(), 0);
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 namespace qn {
 namespace {
 
+using test::inside;
 using test::RaceCanvasTest;
 using test::RecordingHost;
 
@@ -94,11 +95,11 @@ TEST(ProgressBar, BandsOfEightPixels) {
 
 TEST_F(RaceCanvasTest, IndexOutsideTheListsStopsSetUp) {
     EXPECT_EQ(startRace(0, 3, 0), RaceSetUpResult::BadVehicleIndex);
-    EXPECT_FALSE(race_->running);
+    EXPECT_FALSE(inside(*race_).running);
     race_.reset();
     page_.reset();
     EXPECT_EQ(startRace(0, 0, 99), RaceSetUpResult::BadCourseIndex);
-    EXPECT_FALSE(race_->running);
+    EXPECT_FALSE(inside(*race_).running);
     EXPECT_TRUE(host_.ends.empty());
     EXPECT_EQ(race_->findScene(L"mainScene"), nullptr); // nothing was loaded
 }
@@ -106,29 +107,29 @@ TEST_F(RaceCanvasTest, IndexOutsideTheListsStopsSetUp) {
 TEST_F(RaceCanvasTest, SetUpBuildsTheRace) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     GameCanvas& r = *race_;
-    EXPECT_TRUE(r.running);
-    EXPECT_TRUE(r.timerRunning);
-    EXPECT_EQ(r.width, 240);
-    EXPECT_EQ(r.height, 320);
-    ASSERT_TRUE(r.racer);
-    ASSERT_TRUE(r.track);
-    EXPECT_EQ(r.racer->section, r.track->markers[0] + 1);
-    EXPECT_FALSE(r.racer->autopilot);
-    ASSERT_TRUE(r.camera);
-    EXPECT_FLOAT_EQ(r.camera->fieldOfView(), 40.0f);
-    EXPECT_EQ(r.camera->followMode(), FOLLOW_LOOK_AT);
-    ASSERT_TRUE(r.hud.prompt());
-    EXPECT_TRUE(r.hud.prompt()->visible);
+    EXPECT_TRUE(inside(r).running);
+    EXPECT_TRUE(inside(r).timerRunning);
+    EXPECT_EQ(inside(r).width, 240);
+    EXPECT_EQ(inside(r).height, 320);
+    ASSERT_TRUE(inside(r).racer);
+    ASSERT_TRUE(inside(r).track);
+    EXPECT_EQ(inside(r).racer->section, inside(r).track->markers[0] + 1);
+    EXPECT_FALSE(inside(r).racer->autopilot);
+    ASSERT_TRUE(inside(r).camera);
+    EXPECT_FLOAT_EQ(inside(r).camera->fieldOfView(), 40.0f);
+    EXPECT_EQ(inside(r).camera->followMode(), FOLLOW_LOOK_AT);
+    ASSERT_TRUE(inside(r).hud.prompt());
+    EXPECT_TRUE(inside(r).hud.prompt()->visible);
     EXPECT_FALSE(r.findScene(L"sceneMessage")->visible);
-    ASSERT_TRUE(r.btnExitRacing);
-    EXPECT_EQ(r.btnExitRacing->x + r.btnExitRacing->width, 240);
-    ASSERT_TRUE(r.btnCamera);
-    EXPECT_EQ(r.btnCamera->y + r.btnCamera->height, 320);
+    ASSERT_TRUE(inside(r).btnExitRacing);
+    EXPECT_EQ(inside(r).btnExitRacing->x + inside(r).btnExitRacing->width, 240);
+    ASSERT_TRUE(inside(r).btnCamera);
+    EXPECT_EQ(inside(r).btnCamera->y + inside(r).btnCamera->height, 320);
     EXPECT_EQ(r.frameTimer().mode, FrameTimer::MODE_FIXED);
     EXPECT_EQ(r.frameTimer().targetFrameRate, 8);
     EXPECT_EQ(host_.score, 0);
     // The camera eye sits behind and above the kayak.
-    EXPECT_GT(r.camera->eye().y, r.racer->body.position.y);
+    EXPECT_GT(inside(r).camera->eye().y, inside(r).racer->body.position.y);
 }
 
 TEST_F(RaceCanvasTest, ARaceScreenCutShortGivesWayToItsShippedCopy) {
@@ -158,8 +159,8 @@ TEST_F(RaceCanvasTest, ARaceScreenCutShortGivesWayToItsShippedCopy) {
 
 TEST_F(RaceCanvasTest, WindowSizeOneOnTheSmallScreen) {
     ASSERT_EQ(startRace(1), RaceSetUpResult::Ready);
-    EXPECT_EQ(race_->width, 180);
-    EXPECT_EQ(race_->height, 240);
+    EXPECT_EQ(inside(*race_).width, 180);
+    EXPECT_EQ(inside(*race_).height, 240);
     EXPECT_EQ(race_->clientWidth(), 180);
 }
 
@@ -184,31 +185,34 @@ TEST_F(RaceCanvasTest, EveryOrientationShowsTheWholeHud) {
         ASSERT_NE(back, nullptr);
         // Turned a quarter, the picture is 320 x 240 and the HUD is laid out on it.
         EXPECT_EQ(back->width, orientation == 0 ? 240 : 320) << orientation;
-        EXPECT_EQ(r.width, back->width) << orientation;
-        EXPECT_EQ(r.height, back->height) << orientation;
-        ASSERT_TRUE(r.btnExitRacing && r.btnCamera && r.hud.console() && r.riverMap);
-        EXPECT_EQ(r.btnExitRacing->x + r.btnExitRacing->width, back->width) << orientation;
-        EXPECT_EQ(r.btnCamera->y + r.btnCamera->height, back->height) << orientation;
-        const Point map = r.riverMap->centre();
+        EXPECT_EQ(inside(r).width, back->width) << orientation;
+        EXPECT_EQ(inside(r).height, back->height) << orientation;
+        ASSERT_TRUE(inside(r).btnExitRacing && inside(r).btnCamera && inside(r).hud.console() &&
+                    inside(r).riverMap);
+        EXPECT_EQ(inside(r).btnExitRacing->x + inside(r).btnExitRacing->width, back->width)
+            << orientation;
+        EXPECT_EQ(inside(r).btnCamera->y + inside(r).btnCamera->height, back->height)
+            << orientation;
+        const Point map = inside(r).riverMap->centre();
         EXPECT_TRUE(map.x > back->width - 50 && map.x < back->width) << orientation;
         EXPECT_TRUE(map.y > back->height - 50 && map.y < back->height) << orientation;
-        EXPECT_TRUE(r.hud.console()->visible);
+        EXPECT_TRUE(inside(r).hud.console()->visible);
     }
 }
 
 TEST_F(RaceCanvasTest, ConsoleLineIsTextOverTheViewWithItsShadow) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     GameCanvas& r = *race_;
-    ASSERT_TRUE(r.hud.console() && r.btnExitRacing);
+    ASSERT_TRUE(inside(r).hud.console() && inside(r).btnExitRacing);
     // A green view under the HUD, then the console's text drawn over it.
-    r.mainScene->visible = false;
+    inside(r).mainScene->visible = false;
     r.drawConsole();
     Bitmap& back = *r.backBufferBitmap();
     drawRect(back, 0x00FF00, 0, 0, back.width, back.height, true);
     r.draw(true);
     int view = 0, text = 0, shadow = 0, black = 0;
     for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < r.btnExitRacing->x; ++x) {
+        for (int x = 0; x < inside(r).btnExitRacing->x; ++x) {
             const uint32_t p = back.getPixel(x, y);
             const uint32_t red = p >> 16, green = (p >> 8) & 0xFF, blue = p & 0xFF;
             view += p == 0x00FC00u;
@@ -221,12 +225,12 @@ TEST_F(RaceCanvasTest, ConsoleLineIsTextOverTheViewWithItsShadow) {
     EXPECT_EQ(black, 0);
     EXPECT_GT(text, 20);
     EXPECT_GT(shadow, 20);
-    EXPECT_GT(view, 16 * r.btnExitRacing->x / 2);
+    EXPECT_GT(view, 16 * inside(r).btnExitRacing->x / 2);
 }
 
 // The screen column just right of the console's last drawn column.
 int consoleTextEnd(GameCanvas& r) {
-    const Bitmap& strip = *r.hud.consoleBitmap();
+    const Bitmap& strip = *inside(r).hud.consoleBitmap();
     int last = -1;
     for (int y = 0; y < strip.height; ++y) {
         for (int x = 0; x < strip.width; ++x) {
@@ -235,32 +239,32 @@ int consoleTextEnd(GameCanvas& r) {
             }
         }
     }
-    const float stripLeft = static_cast<float>(r.width) * 0.02f;
+    const float stripLeft = static_cast<float>(inside(r).width) * 0.02f;
     return static_cast<int>(stripLeft + static_cast<float>(last + 1) * 0.96f *
-                                            static_cast<float>(r.width) / strip.width);
+                                            static_cast<float>(inside(r).width) / strip.width);
 }
 
 TEST_F(RaceCanvasTest, ConsoleTextStaysClearOfTheExitButton) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     GameCanvas& r = *race_;
-    ASSERT_TRUE(r.hud.consoleBitmap() && r.btnExitRacing);
+    ASSERT_TRUE(inside(r).hud.consoleBitmap() && inside(r).btnExitRacing);
     struct Case {
         bool photo;
         int points;
         int score;
     } cases[] = {{true, 100, 0}, {true, 250, 0}, {false, 0, 1000}, {false, 0, 0}};
     for (const Case& c : cases) {
-        r.photo.setActive(c.photo);
-        r.photo.setPhotoPoints(c.points);
-        r.photo.setQuality(1.0f);
-        r.photo.setPicturesTaken(11);
+        inside(r).photo.setActive(c.photo);
+        inside(r).photo.setPhotoPoints(c.points);
+        inside(r).photo.setQuality(1.0f);
+        inside(r).photo.setPicturesTaken(11);
         host_.score = c.score;
         host_.seconds = 779.0f;
         r.drawConsole();
-        EXPECT_LE(consoleTextEnd(r), r.btnExitRacing->x) << c.points << " " << c.score;
-        EXPECT_GT(consoleTextEnd(r), r.btnExitRacing->x / 2) << c.points << " " << c.score;
+        EXPECT_LE(consoleTextEnd(r), inside(r).btnExitRacing->x) << c.points << " " << c.score;
+        EXPECT_GT(consoleTextEnd(r), inside(r).btnExitRacing->x / 2) << c.points << " " << c.score;
     }
-    EXPECT_EQ(r.hud.font().height, 12); // the race's own face is left as it was
+    EXPECT_EQ(inside(r).hud.font().height, 12); // the race's own face is left as it was
 }
 
 TEST_F(RaceCanvasTest, MusicOnPlaysTheRaceMusicInsteadOfTheRiver) {
@@ -271,7 +275,7 @@ TEST_F(RaceCanvasTest, MusicOnPlaysTheRaceMusicInsteadOfTheRiver) {
         ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
         ASSERT_NE(race_->getSound(L"raceMusic"), nullptr);
         ASSERT_NE(race_->getSound(L"track.envSound"), nullptr);
-        EXPECT_EQ(race_->envSound.sound(),
+        EXPECT_EQ(inside(*race_).envSound.sound(),
                   race_->getSound(music ? L"raceMusic" : L"track.envSound"))
             << music;
     }
@@ -279,28 +283,28 @@ TEST_F(RaceCanvasTest, MusicOnPlaysTheRaceMusicInsteadOfTheRiver) {
 
 TEST_F(RaceCanvasTest, UpKeyPaddlesAndTheClockRuns) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
-    const int start = race_->racer->section;
-    const Vector3D from = race_->racer->body.position;
+    const int start = inside(*race_).racer->section;
+    const Vector3D from = inside(*race_).racer->body.position;
     race_->onKey(WM_KEYDOWN, VK_UP);
     frames(12);
-    EXPECT_GT(race_->racer->section, start);
+    EXPECT_GT(inside(*race_).racer->section, start);
     // About 1 s up to speed, then 0.5 s at 8, with the current: well over 6 units.
-    EXPECT_GT((race_->racer->body.position - from).length(), 6.0f);
+    EXPECT_GT((inside(*race_).racer->body.position - from).length(), 6.0f);
     EXPECT_NEAR(host_.seconds, 12 * 0.125f, 0.01f);
-    EXPECT_GT(race_->racer->body.speed, 7.0f);
+    EXPECT_GT(inside(*race_).racer->body.speed, 7.0f);
 }
 
 TEST_F(RaceCanvasTest, FinishStopsTheClockAndIsHeldTwoSecondsBeforeTheEnd) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     GameCanvas& r = *race_;
-    r.racer->place(r.track->markers[MARKER_COUNT - 1] - 1, 8.0f);
+    inside(r).racer->place(inside(r).track->markers[MARKER_COUNT - 1] - 1, 8.0f);
     r.onKey(WM_KEYDOWN, VK_UP);
     int frame = 0;
-    while (r.timerRunning && frame < 200) {
+    while (inside(r).timerRunning && frame < 200) {
         frames(1);
         ++frame;
     }
-    ASSERT_FALSE(r.timerRunning);
+    ASSERT_FALSE(inside(r).timerRunning);
     const float stopped = host_.seconds;
     int after = 0;
     while (host_.ends.empty() && after < 40) {
@@ -319,13 +323,13 @@ TEST_F(RaceCanvasTest, ExerciseRunSteersItselfIgnoresKeysAndEndsWithTwo) {
     host_.exercise = true;
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     GameCanvas& r = *race_;
-    EXPECT_TRUE(r.racer->autopilot);
+    EXPECT_TRUE(inside(r).racer->autopilot);
     // Forty sections before the finish, holding the brake key that the autopilot ignores.
-    r.racer->place(r.track->markers[MARKER_COUNT - 1] - 40, 0.0f);
+    inside(r).racer->place(inside(r).track->markers[MARKER_COUNT - 1] - 40, 0.0f);
     r.onKey(WM_KEYDOWN, VK_DOWN);
     frames(1000);
     ASSERT_EQ(host_.ends, (std::vector<int>{RACE_END_EXERCISE}));
-    EXPECT_GT(r.racer->section, r.track->markers[MARKER_COUNT - 1]);
+    EXPECT_GT(inside(r).racer->section, inside(r).track->markers[MARKER_COUNT - 1]);
 }
 
 TEST_F(RaceCanvasTest, APictureFrameIsLoadedAtTheScreensSizeWhenFirstShown) {
@@ -343,15 +347,15 @@ TEST_F(RaceCanvasTest, APictureFrameIsLoadedAtTheScreensSizeWhenFirstShown) {
     EXPECT_EQ(loaded(), 0) << "no picture taken yet";
     std::vector<Texture*> shown;
     for (int picture = 0; picture < 12; ++picture) {
-        r.photo.setActive(true);
-        r.photo.setPicturesTaken(0);
-        r.photo.command(false); // takes the picture and shows it in its frame
-        ASSERT_NE(r.sceneGUI2D->bkgTexture, nullptr);
-        EXPECT_EQ(r.sceneGUI2D->bkgTexture->width, 240);
-        EXPECT_EQ(r.sceneGUI2D->bkgTexture->height, 320);
-        shown.push_back(r.sceneGUI2D->bkgTexture);
-        r.photo.closePicture();
-        EXPECT_EQ(r.sceneGUI2D->bkgTexture, nullptr);
+        inside(r).photo.setActive(true);
+        inside(r).photo.setPicturesTaken(0);
+        inside(r).photo.command(false); // takes the picture and shows it in its frame
+        ASSERT_NE(inside(r).sceneGUI2D->bkgTexture, nullptr);
+        EXPECT_EQ(inside(r).sceneGUI2D->bkgTexture->width, 240);
+        EXPECT_EQ(inside(r).sceneGUI2D->bkgTexture->height, 320);
+        shown.push_back(inside(r).sceneGUI2D->bkgTexture);
+        inside(r).photo.closePicture();
+        EXPECT_EQ(inside(r).sceneGUI2D->bkgTexture, nullptr);
     }
     std::sort(shown.begin(), shown.end());
     const auto distinct = std::unique(shown.begin(), shown.end()) - shown.begin();
@@ -409,7 +413,7 @@ TEST_F(RaceCanvasTest, FrameRateShownIsTheClocksRateAboveAndBelowTheTarget) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ms);
         frames(4000 / c.ms + 2, c.ms); // two measurements: the second has only these frames
-        EXPECT_NEAR(r.fpsRate, c.rate, 0.5f);
+        EXPECT_NEAR(inside(r).fpsRate, c.rate, 0.5f);
     }
 }
 
@@ -418,34 +422,34 @@ TEST_F(RaceCanvasTest, TabTwiceRestoresTheTimerMode) {
     GameCanvas& r = *race_;
     r.onKey(WM_KEYUP, VK_TAB);
     frames(1);
-    EXPECT_TRUE(r.showFps);
+    EXPECT_TRUE(inside(r).showFps);
     EXPECT_EQ(r.frameTimer().mode, FrameTimer::MODE_FREE);
     frames(20); // a measurement with the rate on
-    const float sum = r.fpsSum;
-    const int count = r.fpsCount;
+    const float sum = inside(r).fpsSum;
+    const int count = inside(r).fpsCount;
     EXPECT_GE(count, 1);
     EXPECT_GT(r.averageFrameRate(), 0.0f);
     r.onKey(WM_KEYUP, VK_TAB);
     frames(1);
-    EXPECT_FALSE(r.showFps);
+    EXPECT_FALSE(inside(r).showFps);
     EXPECT_EQ(r.frameTimer().mode, FrameTimer::MODE_FIXED);
-    EXPECT_FLOAT_EQ(r.fpsSum, sum);
-    EXPECT_EQ(r.fpsCount, count);
+    EXPECT_FLOAT_EQ(inside(r).fpsSum, sum);
+    EXPECT_EQ(inside(r).fpsCount, count);
     EXPECT_FLOAT_EQ(r.averageFrameRate(), -1.0f);
 }
 
 TEST_F(RaceCanvasTest, ExitButtonWhileAPictureShowsOnlyClosesIt) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     GameCanvas& r = *race_;
-    r.mainScene->visible = false;
-    r.grpPitcure->visible = true;
+    inside(r).mainScene->visible = false;
+    inside(r).grpPitcure->visible = true;
     r.buttonReleased(L"btnExitRacing");
     EXPECT_TRUE(host_.ends.empty());
-    EXPECT_TRUE(r.mainScene->visible);
-    EXPECT_FALSE(r.grpPitcure->visible);
-    EXPECT_FALSE(r.btnExitRacing->visible);
+    EXPECT_TRUE(inside(r).mainScene->visible);
+    EXPECT_FALSE(inside(r).grpPitcure->visible);
+    EXPECT_FALSE(inside(r).btnExitRacing->visible);
     frames(17); // the next rate call shows the button again
-    EXPECT_TRUE(r.btnExitRacing->visible);
+    EXPECT_TRUE(inside(r).btnExitRacing->visible);
     r.buttonReleased(L"btnExitRacing");
     EXPECT_EQ(host_.ends, (std::vector<int>{RACE_END_ABORTED}));
 }
@@ -463,7 +467,7 @@ TEST_F(RaceCanvasTest, ExitButtonAsksBeforeLeavingTheRace) {
     const std::string asked = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(asked.find("Leave the race?"), std::string::npos) << asked;
     EXPECT_TRUE(host_.ends.empty());
-    EXPECT_TRUE(r.running);
+    EXPECT_TRUE(inside(r).running);
     frames(2);
     EXPECT_TRUE(host_.ends.empty());
     r.buttonReleased(L"btnExitRacing");
@@ -473,118 +477,121 @@ TEST_F(RaceCanvasTest, ExitButtonAsksBeforeLeavingTheRace) {
 TEST_F(RaceCanvasTest, PhotographingAnAnimal) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     GameCanvas& r = *race_;
-    ASSERT_FALSE(r.track->furniture.animals.empty());
+    ASSERT_FALSE(inside(r).track->furniture.animals.empty());
     // Aim at the first animal as if it had come into view.
-    r.track->furniture.photoTarget = 0;
-    PlacedObject& animal = r.track->furniture.animals[0];
+    inside(r).track->furniture.photoTarget = 0;
+    PlacedObject& animal = inside(r).track->furniture.animals[0];
     animal.setVisible(true);
     r.cameraCommand();
-    ASSERT_TRUE(r.photo.active());
-    EXPECT_FALSE(r.racer->node->visible);
-    EXPECT_EQ(r.btnCamera->texture, r.cameraBtn);
-    r.photo.step(0.125f);
-    EXPECT_EQ(r.photo.photoPoints(), animal.flying() ? 250 : std::max(10, (10 - animal.kind) * 10));
-    const int points = r.photo.picturePoints();
-    ASSERT_TRUE(r.pictureBitmap);
-    const uint32_t before = r.pictureBitmap->getPixel(r.pictureBitmap->width / 2, 1);
+    ASSERT_TRUE(inside(r).photo.active());
+    EXPECT_FALSE(inside(r).racer->node->visible);
+    EXPECT_EQ(inside(r).btnCamera->texture, inside(r).cameraBtn);
+    inside(r).photo.step(0.125f);
+    EXPECT_EQ(inside(r).photo.photoPoints(),
+              animal.flying() ? 250 : std::max(10, (10 - animal.kind) * 10));
+    const int points = inside(r).photo.picturePoints();
+    ASSERT_TRUE(inside(r).pictureBitmap);
+    const uint32_t before =
+        inside(r).pictureBitmap->getPixel(inside(r).pictureBitmap->width / 2, 1);
     r.cameraCommand(); // takes the picture
     bool copied = false;
-    for (int x = 0; x < r.pictureBitmap->width && !copied; ++x) {
-        copied = r.pictureBitmap->getPixel(x, 1) != before;
+    for (int x = 0; x < inside(r).pictureBitmap->width && !copied; ++x) {
+        copied = inside(r).pictureBitmap->getPixel(x, 1) != before;
     }
     EXPECT_TRUE(copied); // the view went into the picture
-    EXPECT_EQ(r.photo.picturesTaken(), 1);
+    EXPECT_EQ(inside(r).photo.picturesTaken(), 1);
     EXPECT_EQ(host_.score, points);
-    EXPECT_FALSE(r.mainScene->visible);
-    EXPECT_TRUE(r.grpPitcure->visible);
-    EXPECT_FALSE(r.hud.console()->visible);
-    EXPECT_TRUE(r.hud.prompt()->visible);
+    EXPECT_FALSE(inside(r).mainScene->visible);
+    EXPECT_TRUE(inside(r).grpPitcure->visible);
+    EXPECT_FALSE(inside(r).hud.console()->visible);
+    EXPECT_TRUE(inside(r).hud.prompt()->visible);
     EXPECT_EQ(animal.side, SIDE_PHOTOGRAPHED);
     EXPECT_FALSE(animal.visible());
     // The race stands still while the picture shows; it closes after more than 4 s.
-    const int section = r.racer->section;
+    const int section = inside(r).racer->section;
     const float clock = host_.seconds;
     frames(16);
-    EXPECT_FALSE(r.mainScene->visible);
-    EXPECT_EQ(r.racer->section, section);
+    EXPECT_FALSE(inside(r).mainScene->visible);
+    EXPECT_EQ(inside(r).racer->section, section);
     EXPECT_FLOAT_EQ(host_.seconds, clock);
     // Closed at the third frame-rate call (pictureTime 6 > 4).
     int more = 0;
-    while (!r.mainScene->visible && more < 48) {
+    while (!inside(r).mainScene->visible && more < 48) {
         frames(1);
         ++more;
     }
     EXPECT_GT(more, 16);
-    EXPECT_TRUE(r.mainScene->visible);
-    EXPECT_FLOAT_EQ(r.photo.pictureTime(), 0.0f);
-    EXPECT_FALSE(r.photo.active());
-    EXPECT_FALSE(r.grpPitcure->visible);
-    EXPECT_TRUE(r.racer->node->visible);
+    EXPECT_TRUE(inside(r).mainScene->visible);
+    EXPECT_FLOAT_EQ(inside(r).photo.pictureTime(), 0.0f);
+    EXPECT_FALSE(inside(r).photo.active());
+    EXPECT_FALSE(inside(r).grpPitcure->visible);
+    EXPECT_TRUE(inside(r).racer->node->visible);
     EXPECT_FALSE(animal.visible()); // photographed animals stay hidden
 }
 
 TEST_F(RaceCanvasTest, PhotoCameraKeepsTheAnimalInTheFrame) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     GameCanvas& r = *race_;
-    ASSERT_FALSE(r.track->furniture.animals.empty());
-    r.track->furniture.photoTarget = 0;
-    PlacedObject& animal = r.track->furniture.animals[0];
+    ASSERT_FALSE(inside(r).track->furniture.animals.empty());
+    inside(r).track->furniture.photoTarget = 0;
+    PlacedObject& animal = inside(r).track->furniture.animals[0];
     animal.setVisible(true);
     // The aim values the courses carry (30-35) point a little above the animal's middle.
     animal.value = 35;
     r.cameraCommand();
-    ASSERT_TRUE(r.photo.active());
-    EXPECT_NEAR(r.photo.aimOffset().y, 0.13f * static_cast<float>(animal.size) * 0.01f, 1e-4f);
+    ASSERT_TRUE(inside(r).photo.active());
+    EXPECT_NEAR(inside(r).photo.aimOffset().y, 0.13f * static_cast<float>(animal.size) * 0.01f,
+                1e-4f);
     frames(1, 40);
     Projection projection;
-    ASSERT_TRUE(r.mainScene->projectNode(*animal.node, projection));
+    ASSERT_TRUE(inside(r).mainScene->projectNode(*animal.node, projection));
     EXPECT_GT(projection.depth, 0);
     EXPECT_GT(projection.screenX, 0);
-    EXPECT_LT(projection.screenX, r.width);
+    EXPECT_LT(projection.screenX, inside(r).width);
     EXPECT_GT(projection.screenY, 0);
-    EXPECT_LT(projection.screenY, r.height);
+    EXPECT_LT(projection.screenY, inside(r).height);
 }
 
 TEST_F(RaceCanvasTest, ThirteenthCameraCommandTakesNoPicture) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     GameCanvas& r = *race_;
-    ASSERT_FALSE(r.track->furniture.animals.empty());
-    r.track->furniture.photoTarget = 0;
-    r.track->furniture.animals[0].setVisible(true);
+    ASSERT_FALSE(inside(r).track->furniture.animals.empty());
+    inside(r).track->furniture.photoTarget = 0;
+    inside(r).track->furniture.animals[0].setVisible(true);
     r.cameraCommand();
-    ASSERT_TRUE(r.photo.active());
-    r.photo.setPicturesTaken(12);
+    ASSERT_TRUE(inside(r).photo.active());
+    inside(r).photo.setPicturesTaken(12);
     host_.score = 500;
     r.cameraCommand();
-    EXPECT_EQ(r.photo.picturesTaken(), 12);
+    EXPECT_EQ(inside(r).photo.picturesTaken(), 12);
     EXPECT_EQ(host_.score, 500);
-    EXPECT_FALSE(r.photo.active());
-    EXPECT_TRUE(r.mainScene->visible);
-    EXPECT_EQ(r.track->furniture.animals[0].side, SIDE_PHOTOGRAPHED); // used up
-    EXPECT_EQ(r.btnCamera->texture, r.cameraDisabled);
+    EXPECT_FALSE(inside(r).photo.active());
+    EXPECT_TRUE(inside(r).mainScene->visible);
+    EXPECT_EQ(inside(r).track->furniture.animals[0].side, SIDE_PHOTOGRAPHED); // used up
+    EXPECT_EQ(inside(r).btnCamera->texture, inside(r).cameraDisabled);
 }
 
 TEST_F(RaceCanvasTest, CameraKeyDoesNothingWhileTheButtonIsDisabled) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     GameCanvas& r = *race_;
-    r.track->furniture.photoTarget = 0;
+    inside(r).track->furniture.photoTarget = 0;
     r.onKey(WM_KEYUP, VK_RETURN);
     frames(1);
-    EXPECT_FALSE(r.photo.active());
-    r.btnCamera->texture = r.cameraImage;
+    EXPECT_FALSE(inside(r).photo.active());
+    inside(r).btnCamera->texture = inside(r).cameraImage;
     r.onKey(WM_KEYUP, VK_RETURN);
     frames(1);
-    EXPECT_EQ(r.photo.active(), r.track->furniture.target() != nullptr);
+    EXPECT_EQ(inside(r).photo.active(), inside(r).track->furniture.target() != nullptr);
 }
 
 // The start prompt names the river and the number of animals waiting along it.
 TEST_F(RaceCanvasTest, StartPromptNamesTheCourseAndItsAnimals) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     GameCanvas& r = *race_;
-    ASSERT_TRUE(r.hud.prompt() && r.hud.prompt()->visible);
-    ASSERT_TRUE(r.hud.promptBitmap());
+    ASSERT_TRUE(inside(r).hud.prompt() && inside(r).hud.prompt()->visible);
+    ASSERT_TRUE(inside(r).hud.promptBitmap());
     auto shown = [&] {
-        const Bitmap& b = *r.hud.promptBitmap();
+        const Bitmap& b = *inside(r).hud.promptBitmap();
         std::vector<uint32_t> pixels;
         for (int y = 0; y < b.height; ++y)
             for (int x = 0; x < b.width; ++x)
@@ -592,20 +599,20 @@ TEST_F(RaceCanvasTest, StartPromptNamesTheCourseAndItsAnimals) {
         return pixels;
     };
     const std::vector<uint32_t> atStart = shown();
-    const int animals = static_cast<int>(r.track->furniture.animals.size());
+    const int animals = static_cast<int>(inside(r).track->furniture.animals.size());
     ASSERT_GT(animals, 0);
-    r.hud.showPrompt((L"Testriver: " + std::to_wstring(animals) + L" animals to find").c_str(),
-                     HUD_WHITE);
+    inside(r).hud.showPrompt(
+        (L"Testriver: " + std::to_wstring(animals) + L" animals to find").c_str(), HUD_WHITE);
     EXPECT_EQ(shown(), atStart);
-    r.hud.showPrompt((L"Testriver: " + std::to_wstring(animals - 1) + L" animals to find").c_str(),
-                     HUD_WHITE);
+    inside(r).hud.showPrompt(
+        (L"Testriver: " + std::to_wstring(animals - 1) + L" animals to find").c_str(), HUD_WHITE);
     EXPECT_NE(shown(), atStart);
 }
 
 TEST_F(RaceCanvasTest, WithoutABestRunThereIsNoGhost) {
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
-    EXPECT_EQ(race_->ghostRacer, nullptr);
-    EXPECT_EQ(race_->mainScene->findNode(L"ghostvehicle"), nullptr);
+    EXPECT_EQ(inside(*race_).ghostRacer, nullptr);
+    EXPECT_EQ(inside(*race_).mainScene->findNode(L"ghostvehicle"), nullptr);
 }
 
 TEST_F(RaceCanvasTest, GhostFollowsTheBestRunAndTheRaceIsRecorded) {
@@ -617,24 +624,24 @@ TEST_F(RaceCanvasTest, GhostFollowsTheBestRunAndTheRaceIsRecorded) {
     bestSplits_ = {1.0f};
     ASSERT_EQ(startRace(), RaceSetUpResult::Ready);
     GameCanvas& r = *race_;
-    ASSERT_NE(r.ghostRacer, nullptr);
-    ASSERT_NE(r.ghostRacer->node, nullptr);
-    EXPECT_TRUE(r.ghostRacer->node->visible);
-    ASSERT_NE(r.ghostRacer->model, nullptr);
-    for (Material3D* material : r.ghostRacer->model->materials) {
+    ASSERT_NE(inside(r).ghostRacer, nullptr);
+    ASSERT_NE(inside(r).ghostRacer->node, nullptr);
+    EXPECT_TRUE(inside(r).ghostRacer->node->visible);
+    ASSERT_NE(inside(r).ghostRacer->model, nullptr);
+    for (Material3D* material : inside(r).ghostRacer->model->materials) {
         EXPECT_EQ(material->transparency, GHOST_TRANSPARENCY);
     }
-    EXPECT_EQ(r.racer->model->materials.front()->transparency, 0); // the player stays solid
-    frames(8);                                                     // 1 s
+    EXPECT_EQ(inside(r).racer->model->materials.front()->transparency, 0); // the player stays solid
+    frames(8);                                                             // 1 s
     const GhostPose expected = bestGhost_.poseAt(host_.seconds);
-    EXPECT_FLOAT_EQ(r.ghostRacer->model->matrix.translation().z, expected.z);
-    EXPECT_FLOAT_EQ(r.ghostRacer->body.position.y, expected.y);
+    EXPECT_FLOAT_EQ(inside(r).ghostRacer->model->matrix.translation().z, expected.z);
+    EXPECT_FLOAT_EQ(inside(r).ghostRacer->body.position.y, expected.y);
     // The kayak's own path, ten poses a second of the clock.
     RunSheet sheet = r.runSheet();
     EXPECT_EQ(sheet.ghost.poses.size(), static_cast<std::size_t>(host_.seconds * 10.0f) + 1);
     EXPECT_TRUE(sheet.splits.empty());
     // Through the first checkpoint: its split, with the banner's label.
-    r.racer->place(r.track->markers[1] - 1, 8.0f);
+    inside(r).racer->place(inside(r).track->markers[1] - 1, 8.0f);
     r.onKey(WM_KEYDOWN, VK_UP);
     for (int frame = 0; frame < 100 && r.runSheet().splits.empty(); ++frame) {
         frames(1);
@@ -642,8 +649,8 @@ TEST_F(RaceCanvasTest, GhostFollowsTheBestRunAndTheRaceIsRecorded) {
     sheet = r.runSheet();
     ASSERT_EQ(sheet.splits.size(), 1u);
     EXPECT_FLOAT_EQ(sheet.splits[0], host_.seconds);
-    EXPECT_EQ(sheet.checkpoints, (std::vector<std::wstring>{r.checkpoints.label(0)}));
-    EXPECT_EQ(r.checkpoints.best(0), 1.0f);
+    EXPECT_EQ(sheet.checkpoints, (std::vector<std::wstring>{inside(r).checkpoints.label(0)}));
+    EXPECT_EQ(inside(r).checkpoints.best(0), 1.0f);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 namespace qn {
 namespace {
 
+using test::inside;
 using test::RaceCanvasTest;
 
 // What a second of race time leaves behind.
@@ -35,8 +36,8 @@ constexpr Sample REFERENCE_RUN[] = {
 class FrameTimeTest : public RaceCanvasTest {
 protected:
     Sample sample() const {
-        const Racer& kayak = *race_->racer;
-        const Vector3D& eye = race_->camera->eye();
+        const Racer& kayak = *inside(*race_).racer;
+        const Vector3D& eye = inside(*race_).camera->eye();
         const Vector3D& at = kayak.body.position;
         const float dx = eye.x - at.x, dz = eye.z - at.z;
         return {kayak.section, std::atan2(kayak.body.direction.x, kayak.body.direction.z),
@@ -122,11 +123,11 @@ TEST_F(FrameTimeTest, KayakStandingStillStaysInViewWithTheHorizon) {
     race_->frameTimer().reset();
     GameCanvas& r = *race_;
     runFor(16, 6); // no key: the kayak stands still, drifting with the current only
-    EXPECT_EQ(r.racer->body.speed, 0.0f);
-    ASSERT_TRUE(r.racer->model);
+    EXPECT_EQ(inside(r).racer->body.speed, 0.0f);
+    ASSERT_TRUE(inside(r).racer->model);
     // Every vertex of the kayak's shown meshes as the last frame drew it.
     int checked = 0;
-    for (Object3D* mesh : r.racer->model->meshes) {
+    for (Object3D* mesh : inside(r).racer->model->meshes) {
         if (!mesh->visible) {
             continue;
         }
@@ -136,27 +137,27 @@ TEST_F(FrameTimeTest, KayakStandingStillStaysInViewWithTheHorizon) {
             }
             ++checked;
             EXPECT_GE(v.sx, 0) << "mesh " << std::string(mesh->name.begin(), mesh->name.end());
-            EXPECT_LT(v.sx, r.width);
+            EXPECT_LT(v.sx, inside(r).width);
             EXPECT_GE(v.sy, 0);
-            EXPECT_LT(v.sy, r.height)
+            EXPECT_LT(v.sy, inside(r).height)
                 << "mesh " << std::string(mesh->name.begin(), mesh->name.end());
         }
     }
     EXPECT_GT(checked, 100);
     // The horizon: a point far ahead at the eye's height.
-    const Vector3D eye = r.camera->eye();
-    Vector3D ahead = r.camera->lookAt() - eye;
+    const Vector3D eye = inside(r).camera->eye();
+    Vector3D ahead = inside(r).camera->lookAt() - eye;
     ahead.y = 0.0f;
     ahead.normalize();
     Projection horizon;
-    ASSERT_TRUE(
-        r.mainScene->project(eye.x + ahead.x * 900.0f, eye.y, eye.z + ahead.z * 900.0f, horizon));
+    ASSERT_TRUE(inside(r).mainScene->project(eye.x + ahead.x * 900.0f, eye.y,
+                                             eye.z + ahead.z * 900.0f, horizon));
     EXPECT_GT(horizon.depth, 0);
     EXPECT_GT(horizon.screenY, 0);
-    EXPECT_LT(horizon.screenY, r.height);
+    EXPECT_LT(horizon.screenY, inside(r).height);
     // The eye stands behind and above the kayak.
     EXPECT_GE(sample().behind, 4.99f);
-    EXPECT_GE(eye.y - r.racer->body.position.y, 1.99f);
+    EXPECT_GE(eye.y - inside(r).racer->body.position.y, 1.99f);
 }
 
 } // namespace

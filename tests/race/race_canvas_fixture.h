@@ -16,6 +16,49 @@
 
 namespace qn::test {
 
+// The race's insides that the tests check (GameCanvas names this its friend).
+struct RaceCanvasInside {
+    explicit RaceCanvasInside(GameCanvas& r)
+        : width(r.width), height(r.height), mainScene(r.mainScene), sceneGUI2D(r.sceneGUI2D),
+          camera(r.camera), grpPitcure(r.grpPitcure), btnCamera(r.btnCamera),
+          btnExitRacing(r.btnExitRacing), pictureBitmap(r.pictureBitmap),
+          cameraDisabled(r.cameraDisabled), cameraImage(r.cameraImage), cameraBtn(r.cameraBtn),
+          hud(r.hud), track(r.track), racer(r.racer), riverMap(r.riverMap), running(r.running),
+          timerRunning(r.timerRunning), photo(r.photo), showFps(r.showFps), fpsSum(r.fpsSum),
+          fpsCount(r.fpsCount), fpsRate(r.fpsRate), envSound(r.envSound),
+          checkpoints(r.checkpoints), ghostRacer(r.ghostRacer) {}
+    decltype(GameCanvas::width)& width;
+    decltype(GameCanvas::height)& height;
+    decltype(GameCanvas::mainScene)& mainScene;
+    decltype(GameCanvas::sceneGUI2D)& sceneGUI2D;
+    decltype(GameCanvas::camera)& camera;
+    decltype(GameCanvas::grpPitcure)& grpPitcure;
+    decltype(GameCanvas::btnCamera)& btnCamera;
+    decltype(GameCanvas::btnExitRacing)& btnExitRacing;
+    decltype(GameCanvas::pictureBitmap)& pictureBitmap;
+    decltype(GameCanvas::cameraDisabled)& cameraDisabled;
+    decltype(GameCanvas::cameraImage)& cameraImage;
+    decltype(GameCanvas::cameraBtn)& cameraBtn;
+    decltype(GameCanvas::hud)& hud;
+    decltype(GameCanvas::track)& track;
+    decltype(GameCanvas::racer)& racer;
+    decltype(GameCanvas::riverMap)& riverMap;
+    decltype(GameCanvas::running)& running;
+    decltype(GameCanvas::timerRunning)& timerRunning;
+    decltype(GameCanvas::photo)& photo;
+    decltype(GameCanvas::showFps)& showFps;
+    decltype(GameCanvas::fpsSum)& fpsSum;
+    decltype(GameCanvas::fpsCount)& fpsCount;
+    decltype(GameCanvas::fpsRate)& fpsRate;
+    decltype(GameCanvas::envSound)& envSound;
+    decltype(GameCanvas::checkpoints)& checkpoints;
+    decltype(GameCanvas::ghostRacer)& ghostRacer;
+};
+
+inline RaceCanvasInside inside(GameCanvas& r) {
+    return RaceCanvasInside(r);
+}
+
 // The application window's side of the race, recorded.
 class RecordingHost : public RaceHost {
 public:
@@ -113,7 +156,7 @@ protected:
         page_->setSkipInstanceTest(true);
         EXPECT_TRUE(page_->create(0, 0, host_.width, host_.height));
         race_ = std::make_unique<GameCanvas>(host_);
-        race_->resourcesFolder = resources();
+        race_->setResourcesFolder(resources());
         EXPECT_TRUE(page_->addChild(*race_, 0, 0, 16, 16));
         race_->setBestRun(bestGhost_, bestSplits_);
         seedRandom(7);
