@@ -117,6 +117,18 @@ TEST(Scene3DPainter, DrawsAChipAndCountsIt) {
     EXPECT_EQ(s.painter.frameCounter(), 1);
 }
 
+TEST(Scene3DPainter, InvisibleMeshIsNeitherDrawnNorCounted) {
+    Scene s;
+    Group3D* hidden = s.chip(2, 0, 0, 0);
+    hidden->meshes[0]->visible = false;
+    s.paint();
+    const Scene3DStatistics& st = s.painter.statistics();
+    EXPECT_EQ(st.nodes, 1); // the node itself is in view
+    EXPECT_EQ(st.meshes, 0);
+    EXPECT_EQ(st.opaqueFaces, 0);
+    EXPECT_EQ(s.drawn(), 0);
+}
+
 TEST(Scene3DPainter, ProviderDepthHidesFartherParts) {
     Scene provider;
     provider.chip(0.5f, 0, 0, -5);
