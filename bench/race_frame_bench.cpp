@@ -52,7 +52,7 @@ public:
     void setRaceScore(int s) override { score = s; }
     bool exerciseRun() const override { return true; }
     int raceMode() const override { return 0; }
-    void raceEnd(const std::wstring&, int) override { ended = true; }
+    void raceEnd(int) override { ended = true; }
     float seconds = 0.0f;
     int score = 0;
     bool ended = false;
@@ -73,7 +73,7 @@ struct RaceRun {
         page.create(0, 0, width, height);
         page.addChild(race, 0, 0, 16, 16);
         seedRandom(1);
-        ready = race.setUp({L"kayak_ocean"}, {L"Forest"}, 0, 0, L"Bench", true) ==
+        ready = race.setUp({L"kayak_ocean"}, {L"Forest"}, 0, 0, true) ==
                     RaceSetUpResult::Ready &&
                 race.playerKayak() && race.raceScene();
         for (int i = 0; ready && i < WARM_UP; ++i)

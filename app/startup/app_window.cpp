@@ -62,8 +62,7 @@ void AppWindow::onDestroy() {
     closeArchives();
 }
 
-void AppWindow::raceEnd(const std::wstring& playerName, int endKind) {
-    (void)playerName;
+void AppWindow::raceEnd(int endKind) {
     endRace(*this, endKind);
 }
 

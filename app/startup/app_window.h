@@ -47,7 +47,7 @@ public:
     int raceMode() const override { return launch.raceMode; }
     // Writes the record of a finished race and relaunches with the next page. The record's
     // name is the launch's: the race's own copy of it is not read.
-    void raceEnd(const std::wstring& playerName, int endKind) override;
+    void raceEnd(int endKind) override;
     // The content rectangle: contentOrigin with the client size recorded at creation.
     Rect clientArea() const override {
         return {contentOriginX, contentOriginY, contentOriginX + contentWidth,

@@ -51,8 +51,8 @@ void launchRace(AppWindow& app, const std::vector<std::wstring>& vehicleNames,
         trackIndex < static_cast<int>(trackNames.size())) {
         raceAgainstBest(app, race, trackNames[static_cast<std::size_t>(trackIndex)]);
     }
-    RaceSetUpResult result = race.setUp(vehicleNames, trackNames, launch.vehicleIndex, trackIndex,
-                                        launch.playerName, launch.playerSex);
+    RaceSetUpResult result =
+        race.setUp(vehicleNames, trackNames, launch.vehicleIndex, trackIndex, launch.playerSex);
     if (result != RaceSetUpResult::Ready) {
         relaunch(app.handle(), std::wstring(MAIN_MENU_PAGE_TEXT));
         return;

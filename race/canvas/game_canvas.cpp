@@ -93,7 +93,7 @@ void GameCanvas::trackProgress(const std::wstring& label, int percent) {
 
 RaceSetUpResult GameCanvas::setUp(const std::vector<std::wstring>& vehicleNames,
                                   const std::vector<std::wstring>& courseNames, int vehicleIndex,
-                                  int courseIndex, const std::wstring& player, bool isMan) {
+                                  int courseIndex, bool isMan) {
     wchar_t text[96];
     // A page text can name any index: one outside the lists ends the race before it starts.
     if (vehicleIndex < 0 || vehicleIndex >= static_cast<int>(vehicleNames.size())) {
@@ -108,7 +108,6 @@ RaceSetUpResult GameCanvas::setUp(const std::vector<std::wstring>& vehicleNames,
     }
     courseName = courseNames[static_cast<size_t>(courseIndex)];
     vehicleName = vehicleNames[static_cast<size_t>(vehicleIndex)];
-    playerName = player;
     return setUpRace(isMan);
 }
 

@@ -72,7 +72,7 @@ public:
     // shown) and the launcher goes back to the main menu.
     RaceSetUpResult setUp(const std::vector<std::wstring>& vehicleNames,
                           const std::vector<std::wstring>& courseNames, int vehicleIndex,
-                          int courseIndex, const std::wstring& playerName, bool isMan);
+                          int courseIndex, bool isMan);
 
     // --- Canvas hooks
     void onCreate() override;
@@ -117,7 +117,7 @@ private:
 
     RaceHost& host;
     std::wstring resourcesFolder;
-    std::wstring courseName, vehicleName, playerName;
+    std::wstring courseName, vehicleName;
     int width = 0, height = 0;
     RaceSettings settings;
     float turnAcceleration = RACE_TURN_ACCELERATION;

@@ -190,7 +190,7 @@ void GameCanvas::endRace(int endKind) {
         return;
     }
     raceEnded = true;
-    host.raceEnd(playerName, endKind);
+    host.raceEnd(endKind);
 }
 
 void GameCanvas::keyCommands() {

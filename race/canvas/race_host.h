@@ -30,7 +30,7 @@ public:
     // The menu's music switch: on, the race plays its music instead of the river's ambience.
     virtual bool playsMusic() const { return false; }
     // Ends the race (writes the record for RACE_END_FINISHED) and relaunches the program.
-    virtual void raceEnd(const std::wstring& playerName, int endKind) = 0;
+    virtual void raceEnd(int endKind) = 0;
     // The application's client rectangle the race canvas is fitted into (its origin and
     // size); an empty rectangle: the race canvas's parent window's client area at (0, 0).
     virtual Rect clientArea() const { return {}; }

@@ -312,7 +312,6 @@ TEST_F(RaceCanvasTest, FinishStopsTheClockAndIsHeldTwoSecondsBeforeTheEnd) {
         ++after;
     }
     ASSERT_EQ(host_.ends, (std::vector<int>{RACE_END_FINISHED}));
-    EXPECT_EQ(host_.endName, L"Paddler");
     EXPECT_FLOAT_EQ(host_.seconds, stopped);
     // The finish is held 2 s (16 frames of 125 ms) before the results.
     EXPECT_GE(after, 16);

@@ -69,10 +69,7 @@ public:
     bool exerciseRun() const override { return exercise; }
     int raceMode() const override { return 0; }
     bool playsMusic() const override { return music; }
-    void raceEnd(const std::wstring& name, int kind) override {
-        ends.push_back(kind);
-        endName = name;
-    }
+    void raceEnd(int kind) override { ends.push_back(kind); }
     Rect clientArea() const override { return {0, 0, width, height}; }
 
     int width = 240, height = 320;
@@ -81,7 +78,6 @@ public:
     bool exercise = false;
     bool music = false;
     std::vector<int> ends;
-    std::wstring endName;
 };
 
 class RaceCanvasTest : public TrackCourseFixture {
@@ -161,7 +157,7 @@ protected:
         race_->setBestRun(bestGhost_, bestSplits_);
         seedRandom(7);
         Racer::resetBobPhase();
-        return race_->setUp({paint()}, {L"Testriver"}, vehicle, course, L"Paddler", true);
+        return race_->setUp({paint()}, {L"Testriver"}, vehicle, course, true);
     }
 
     // Frames of `ms` virtual milliseconds each.
