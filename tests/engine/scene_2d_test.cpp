@@ -227,6 +227,17 @@ TEST(QuadRasterizerTest, TexelsOfEveryPixelInBothDepths) {
          [](int x, int y, int) {
              return x < 4 && y < 4 ? (texelColour(x, y) >> 1) & 0x7F7F7Fu : BELOW;
          }},
+        // A parallelogram leaning right by half a pixel a row: each row's four texels start at
+        // the left edge's whole pixel.
+        {"slanted sides",
+         {{0, 0, 0, 0}, {4, 0, ONE, 0}, {6, 4, ONE, ONE}, {2, 4, 0, ONE}},
+         1,
+         0,
+         255,
+         [](int x, int y, int) {
+             const int left = y / 2;
+             return y < 4 && x >= left && x < left + 4 ? texelColour(x - left, y) : BELOW;
+         }},
         {"second colour ignored at level 1",
          {{0, 0, 0, 0}, {4, 0, ONE, 0}, {4, 4, ONE, ONE}, {0, 4, 0, ONE}},
          1,
