@@ -517,13 +517,15 @@ level1Colors(const Level1Lanes<P>& k, typename Lanes8<P>::Pixels t, typename Lan
 // Level-1 spans of consecutive pixels (FOG: inside the fog band), eight at a time: the same
 // integer maths per channel in 16-bit lanes, the depth test and the key as lane masks, and the
 // pixels a mask leaves out written back as they were. The texel fetch stays one load per
-// pixel. BLENDED: the mask is the texture itself (the water). The last count % 8 pixels, and
-// spans the lanes cannot hold, go to `scalar`.
-template <class P, bool FOG, bool BLENDED>
+// pixel. TEX_KEYED and TEX_BLENDED: the mask is the texture itself (the decorations' key
+// colour, the water's blend). The last count % 8 pixels, and spans the lanes cannot hold, go
+// to `scalar`.
+template <class P, bool FOG, int TEX>
 std::uint64_t level1Sse2(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth,
                          int count, const std::uint32_t* a, const std::uint32_t* dx,
                          SpanFunction scalar) {
     using L = Lanes8<P>;
+    constexpr bool BLENDED = TEX == TEX_BLENDED;
     if (!Level1Lanes<P>::fit(ctx, FOG, count))
         return scalar(ctx, pixel, depth, count, a, dx);
     const Level1Lanes<P> k(ctx);
@@ -560,7 +562,7 @@ std::uint64_t level1Sse2(const SpanContext& ctx, std::uint8_t* pixel, std::uint3
         if (_mm_movemask_epi8(pass) != 0) {
             texelIndices(k, u0, u1, v0, v1, index);
             const typename L::Pixels t = L::gather(texels, index);
-            if constexpr (BLENDED)
+            if constexpr (TEX != TEX_PLAIN)
                 pass = _mm_andnot_si128(L::equal(t, key), pass);
             const typename L::Pixels old = L::load(out + i);
             if constexpr (!FOG && !BLENDED)
@@ -593,32 +595,28 @@ std::uint64_t level1Sse2(const SpanContext& ctx, std::uint8_t* pixel, std::uint3
     return written;
 }
 
-template <class P, bool FOG>
-std::uint64_t textureSse2(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth,
+template <class P, bool FOG, int TEX>
+std::uint64_t level1Lanes(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth,
                           int count, const std::uint32_t* a, const std::uint32_t* dx) {
-    return level1Sse2<P, FOG, false>(ctx, pixel, depth, count, a, dx,
-                                     &Filler<P>::template level1<FOG, TEX_PLAIN, false>);
+    return level1Sse2<P, FOG, TEX>(ctx, pixel, depth, count, a, dx,
+                                   &Filler<P>::template level1<FOG, TEX, TEX != TEX_PLAIN>);
 }
 
-template <class P, bool FOG>
-std::uint64_t waterSse2(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth,
-                        int count, const std::uint32_t* a, const std::uint32_t* dx) {
-    return level1Sse2<P, FOG, true>(ctx, pixel, depth, count, a, dx,
-                                    &Filler<P>::template level1<FOG, TEX_BLENDED, true>);
+template <class P, int TEX> void useSse2For(SpanFunctions& f) {
+    constexpr bool SAME = TEX != TEX_PLAIN;
+    if (f.fogged == &Filler<P>::template level1<true, TEX, SAME>)
+        f.fogged = &level1Lanes<P, true, TEX>;
+    if (f.clear == &Filler<P>::template level1<false, TEX, SAME>)
+        f.clear = &level1Lanes<P, false, TEX>;
 }
 
-// The level-1 spans that fill most of a race frame (the banks and the water, in the fog and
-// in front of it) take the eight-pixel path. SSE2 is part of every x86-64 processor;
-// elsewhere the scalar loops serve.
+// The level-1 spans that fill most of a race frame (the banks, the water and the decorations,
+// in the fog and in front of it) take the eight-pixel path. SSE2 is part of every x86-64
+// processor; elsewhere the scalar loops serve.
 template <class P> void useSse2(SpanFunctions& f) {
-    if (f.fogged == &Filler<P>::template level1<true, TEX_PLAIN, false>)
-        f.fogged = &textureSse2<P, true>;
-    else if (f.fogged == &Filler<P>::template level1<true, TEX_BLENDED, true>)
-        f.fogged = &waterSse2<P, true>;
-    if (f.clear == &Filler<P>::template level1<false, TEX_PLAIN, false>)
-        f.clear = &textureSse2<P, false>;
-    else if (f.clear == &Filler<P>::template level1<false, TEX_BLENDED, true>)
-        f.clear = &waterSse2<P, false>;
+    useSse2For<P, TEX_PLAIN>(f);
+    useSse2For<P, TEX_KEYED>(f);
+    useSse2For<P, TEX_BLENDED>(f);
 }
 #endif
 
