@@ -521,9 +521,9 @@ level1Colors(const Level1Lanes<P>& k, typename Lanes8<P>::Pixels t, typename Lan
 // colour, the water's blend). The last count % 8 pixels, and spans the lanes cannot hold, go
 // to `scalar`.
 template <class P, bool FOG, int TEX>
-std::uint64_t level1Sse2(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth,
-                         int count, const std::uint32_t* a, const std::uint32_t* dx,
-                         SpanFunction scalar) {
+[[gnu::always_inline]] inline std::uint64_t
+level1Sse2(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth, int count,
+           const std::uint32_t* a, const std::uint32_t* dx, SpanFunction scalar) {
     using L = Lanes8<P>;
     constexpr bool BLENDED = TEX == TEX_BLENDED;
     if (!Level1Lanes<P>::fit(ctx, FOG, count))
@@ -602,21 +602,33 @@ std::uint64_t level1Lanes(const SpanContext& ctx, std::uint8_t* pixel, std::uint
                                    &Filler<P>::template level1<FOG, TEX, TEX != TEX_PLAIN>);
 }
 
-template <class P, int TEX> void useSse2For(SpanFunctions& f) {
+// The same eight-pixel steps in the three-operand encoding of processors with AVX2 (fewer
+// register copies), chosen at run time.
+template <class P, bool FOG, int TEX>
+[[gnu::target("avx2")]] std::uint64_t
+level1LanesVex(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth, int count,
+               const std::uint32_t* a, const std::uint32_t* dx) {
+    return level1Sse2<P, FOG, TEX>(ctx, pixel, depth, count, a, dx,
+                                   &Filler<P>::template level1<FOG, TEX, TEX != TEX_PLAIN>);
+}
+
+template <class P, int TEX> void useSse2For(SpanFunctions& f, bool vex) {
     constexpr bool SAME = TEX != TEX_PLAIN;
     if (f.fogged == &Filler<P>::template level1<true, TEX, SAME>)
-        f.fogged = &level1Lanes<P, true, TEX>;
+        f.fogged = vex ? &level1LanesVex<P, true, TEX> : &level1Lanes<P, true, TEX>;
     if (f.clear == &Filler<P>::template level1<false, TEX, SAME>)
-        f.clear = &level1Lanes<P, false, TEX>;
+        f.clear = vex ? &level1LanesVex<P, false, TEX> : &level1Lanes<P, false, TEX>;
 }
 
 // The level-1 spans that fill most of a race frame (the banks, the water and the decorations,
 // in the fog and in front of it) take the eight-pixel path. SSE2 is part of every x86-64
 // processor; elsewhere the scalar loops serve.
-template <class P> void useSse2(SpanFunctions& f) {
-    useSse2For<P, TEX_PLAIN>(f);
-    useSse2For<P, TEX_KEYED>(f);
-    useSse2For<P, TEX_BLENDED>(f);
+template <class P> void useSse2(SpanFunctions& f, SpanCode code) {
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    const bool vex = hasAvx2 && code == SpanCode::BEST;
+    useSse2For<P, TEX_PLAIN>(f, vex);
+    useSse2For<P, TEX_KEYED>(f, vex);
+    useSse2For<P, TEX_BLENDED>(f, vex);
 }
 #endif
 
@@ -633,14 +645,15 @@ int firstCrossing(std::int64_t z0, std::int64_t dz, std::int64_t limit, int coun
 
 } // namespace
 
-SpanFunctions chooseSpanFunctions(const MaterialState& m, int bitsPerPixel, int xPitch) {
+SpanFunctions chooseSpanFunctions(const MaterialState& m, int bitsPerPixel, int xPitch,
+                                  [[maybe_unused]] SpanCode code) {
     SpanFunctions f = bitsPerPixel == 16 ? Filler<std::uint16_t>::chooseAll(m, xPitch)
                                          : Filler<std::uint32_t>::chooseAll(m, xPitch);
 #if defined(__SSE2__)
     if (bitsPerPixel == 16)
-        useSse2<std::uint16_t>(f);
+        useSse2<std::uint16_t>(f, code);
     else
-        useSse2<std::uint32_t>(f);
+        useSse2<std::uint32_t>(f, code);
 #endif
     return f;
 }

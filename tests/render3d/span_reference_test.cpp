@@ -324,7 +324,9 @@ TEST_P(SpanReference, FastFillersWriteWhatThePixelRulesSay) {
 
         std::vector<std::uint8_t> fastFrame = frame, refFrame = frame;
         std::vector<std::uint32_t> fastDepth = depth, refDepth = depth;
-        const SpanFunctions functions = chooseSpanFunctions(m, bpp, ctx.xPitch);
+        // Every other trial takes the baseline instructions where the processor has better.
+        const SpanFunctions functions = chooseSpanFunctions(
+            m, bpp, ctx.xPitch, trial % 2 != 0 ? SpanCode::BASELINE : SpanCode::BEST);
         const std::uint64_t fastWritten =
             fillSpan(ctx, functions, fastFrame.data() + start, fastDepth.data(), count, a, dx);
         const std::uint64_t refWritten =
