@@ -294,6 +294,23 @@ TEST(TriangleRasterizer, EdgeMaskDrawsChosenEdgesAndFillsOnlyWithTheFillBit) {
     }
 }
 
+// Two rasterisers share one state block: the one drawing again after the other reloads its
+// material even though it is still its current one.
+TEST(TriangleRasterizer, SecondRasterizerInBetweenMakesTheFirstReloadItsMaterial) {
+    RasterFixture first(8, 8, 32), second(8, 8, 32);
+    first.material.color = 0xFF0000;
+    second.material.color = 0x0000FF;
+    const int a = first.vertex(0, 0), b = first.vertex(8, 0), c = first.vertex(0, 8);
+    first.triangle(a, b, c);
+    second.triangle(second.vertex(0, 0), second.vertex(8, 0), second.vertex(0, 8));
+    // The same frame of the first: its material is still its current one.
+    first.fill(0);
+    first.depth.clear();
+    first.triangle(a, b, c);
+    EXPECT_EQ(first.pixel(1, 1), 0xFF0000u);
+    EXPECT_EQ(second.pixel(1, 1), 0x0000FFu);
+}
+
 // The recorder sees every face handed over, drawn or not, with its vertices resolved (clip
 // vertices from the frame's extra list) and the rasteriser's fog; none once it is removed.
 TEST(TriangleRasterizer, RecorderSeesEveryFaceWithItsVertices) {
