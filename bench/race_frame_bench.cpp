@@ -9,15 +9,8 @@
 #include <new>
 #include <string>
 
-#include "engine/layout/layout_scale.h"
-#include "engine/scene/scene3d.h"
-#include "platform/host/host.h"
-#include "platform/image/bitmap.h"
-#include "platform/window/window.h"
-#include "race/canvas/game_canvas.h"
-#include "race/canvas/race_host.h"
+#include "bench/race_run.h"
 #include "race/kayak/racer.h"
-#include "render3d/math/random.h"
 
 // Every allocation through operator new is counted, so that a frame shows what it allocates.
 #pragma GCC diagnostic push
@@ -43,75 +36,18 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace qn {
 namespace {
 
-// The application's side of the race: a clock and a score, no ending.
-class BenchHost : public RaceHost {
-public:
-    float raceSeconds() const override { return seconds; }
-    void setRaceSeconds(float s) override { seconds = s; }
-    int raceScore() const override { return score; }
-    void setRaceScore(int s) override { score = s; }
-    bool exerciseRun() const override { return true; }
-    int raceMode() const override { return 0; }
-    void raceEnd(int) override { ended = true; }
-    float seconds = 0.0f;
-    int score = 0;
-    bool ended = false;
-};
-
-// The stretch: after WARM_UP frames (under way, decorations and animals placed) the next
-// STRETCH frames are timed. Every stretch starts from a new race with the same seed on the
-// same virtual clock steps, so every run draws the same frames whatever its iteration count.
+// The stretch: after WARM_UP frames the next STRETCH frames are timed. Every stretch starts
+// from a new race with the same seed on the same virtual clock steps, so every run draws the
+// same frames whatever its iteration count.
 constexpr int WARM_UP = 40;
 constexpr int STRETCH = 120;
 constexpr int STRETCHES = 3;
-constexpr int FRAME_MS = 40;
-
-// One race from set-up to the start of its timed stretch.
-struct RaceRun {
-    explicit RaceRun(int width, int height) : page(L"benchPage", 0, false), race(raceHost) {
-        page.setSkipInstanceTest(true);
-        page.create(0, 0, width, height);
-        page.addChild(race, 0, 0, 16, 16);
-        seedRandom(1);
-        ready = race.setUp({L"kayak_ocean"}, {L"Forest"}, 0, 0, true) ==
-                    RaceSetUpResult::Ready &&
-                race.playerKayak() && race.raceScene();
-        for (int i = 0; ready && i < WARM_UP; ++i)
-            frame();
-    }
-    void frame() {
-        host().sleep(FRAME_MS);
-        race.runFrame();
-        race.present(nullptr);
-    }
-    std::uint64_t pixels() const {
-        Scene3DRenderer* renderer = race.raceScene()->renderer();
-        return renderer ? renderer->pixelsWritten() : 0;
-    }
-    BenchHost raceHost;
-    Window page;
-    GameCanvas race;
-    bool ready = false;
-};
 
 void raceFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = width * 4 / 3;
-    HostOptions options;
-    options.headless = true;
-    options.fixedStepMs = FRAME_MS;
-    options.screenWidth = width;
-    options.screenHeight = height;
-    options.depth = static_cast<int>(state.range(1));
-    options.dataDir = QN_BUILD_RESOURCES;
-    startHost(options);
-    setLayoutScale(static_cast<float>(width) / 240.0f);
-    // The bitmaps' depth is asked of the screen once per process.
-    if (screenDepth() != options.depth) {
-        state.SkipWithError("one depth per process: run 16 and 32 bits with separate filters");
-        stopHost(0);
+    if (!startRaceHost(state, width, static_cast<int>(state.range(1))))
         return;
-    }
     std::uint64_t pixels = 0;
     std::uint64_t allocated = 0;
     double section = 0;
@@ -122,7 +58,7 @@ void raceFrame(benchmark::State& state) {
             if (frameInStretch == STRETCH) {
                 state.PauseTiming();
                 run.reset();
-                run = std::make_unique<RaceRun>(width, height);
+                run = std::make_unique<RaceRun>(width, height, WARM_UP);
                 frameInStretch = 0;
                 state.ResumeTiming();
                 if (!run->ready) {
@@ -146,8 +82,7 @@ void raceFrame(benchmark::State& state) {
     // ns per written pixel of the whole frame (not only the rasteriser's share).
     state.counters["time/pixel"] = benchmark::Counter(
         static_cast<double>(pixels), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    resetWindowSystem();
-    stopHost(0);
+    stopRaceHost();
 }
 
 BENCHMARK(raceFrame)

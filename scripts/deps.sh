@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config git
   libsdl2-dev libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-liberation2
   libjpeg62-turbo-dev zlib1g-dev libminizip-dev
-  libgtest-dev libgmock-dev libbenchmark-dev clang
+  libgtest-dev libgmock-dev libbenchmark-dev libosmesa6-dev clang
   lintian desktop-file-utils appstream
   xvfb xauth xdotool x11-utils imagemagick)
 missing=()

@@ -153,6 +153,9 @@ public:
 
     void setTransparentSort(bool on) override { painter_.setTransparentSort(on); }
     std::uint64_t pixelsWritten() const override { return painter_.statistics().pixels; }
+    void setFaceRecorder(FaceRecorder* recorder) override {
+        painter_.rasterizer().setFaceRecorder(recorder);
+    }
 
     int depthAt(int x, int y) const override {
         if (viewWidth_ <= 0) {

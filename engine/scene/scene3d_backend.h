@@ -9,6 +9,7 @@
 
 namespace qn {
 
+class FaceRecorder;
 class Group3D;
 class ModelCache;
 class ModelNode;
@@ -65,6 +66,8 @@ public:
     virtual void setTransparentSort(bool on) = 0;
     // Pixels the rasteriser wrote in the last frame (speed figures).
     virtual std::uint64_t pixelsWritten() const { return 0; }
+    // Shows the faces of the following frames to `recorder` (nullptr: none; benchmarks).
+    virtual void setFaceRecorder(FaceRecorder* /*recorder*/) {}
 };
 
 // What the scene graph and the template loader need of the 3D engine: models through the model

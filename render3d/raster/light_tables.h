@@ -19,6 +19,8 @@ struct Light3D {
 
 constexpr int LIGHT_TABLE_SIDE = 64;
 constexpr int LIGHT_TABLE_ENTRIES = LIGHT_TABLE_SIDE * LIGHT_TABLE_SIDE;
+// Each table holds four times its entries, so that any index up to 16383 stays inside.
+constexpr int LIGHT_TABLE_ALLOCATED = 4 * LIGHT_TABLE_ENTRIES;
 
 // Diffuse (ambient + diffuse) and specular light for 64 x 64 normal directions, stored in the
 // target pixel format (low 16 bits RGB565, or 0x00RRGGBB). Entry (row, column) stands for the
@@ -29,9 +31,8 @@ public:
     void build(const std::vector<Light3D>& lights, std::uint32_t ambient, int bitsPerPixel);
 
     int bitsPerPixel = 16;
-    // Four times the 4096 entries are allocated, so that indices up to 16383 stay inside.
-    std::vector<std::uint32_t> diffuse = std::vector<std::uint32_t>(4 * LIGHT_TABLE_ENTRIES);
-    std::vector<std::uint32_t> specular = std::vector<std::uint32_t>(4 * LIGHT_TABLE_ENTRIES);
+    std::vector<std::uint32_t> diffuse = std::vector<std::uint32_t>(LIGHT_TABLE_ALLOCATED);
+    std::vector<std::uint32_t> specular = std::vector<std::uint32_t>(LIGHT_TABLE_ALLOCATED);
 };
 
 } // namespace qn

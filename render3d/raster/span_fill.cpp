@@ -2,6 +2,7 @@
 // where the fog begins and ends
 #include "render3d/raster/span_fill.h"
 
+#include "render3d/raster/light_tables.h"
 #include "render3d/raster/pixel_channels.h"
 
 #include <algorithm>
@@ -28,16 +29,83 @@ namespace {
 // colour), a texture fetch, or a mask that only keys pixels out, or keys out and blends.
 enum { TEX_NONE, TEX_PLAIN, TEX_KEYED, TEX_BLENDED };
 
+// Vertex light coordinates run 0..254 in 16.16: a table cell spans four of them, so a pixel's
+// cell is its coordinate >> (16 + 2), column from s, row from t.
+constexpr int LIGHT_CELL_SHIFT = 18;
+[[gnu::always_inline]] inline std::uint32_t lightCell(std::uint32_t s, std::uint32_t t) {
+    constexpr std::uint32_t CELL_MASK = LIGHT_TABLE_SIDE - 1;
+    return ((s >> LIGHT_CELL_SHIFT) & CELL_MASK) +
+           ((t >> LIGHT_CELL_SHIFT) & CELL_MASK) * LIGHT_TABLE_SIDE;
+}
+
 // A pseudo detail level for spans that lie wholly beyond the fog: every pixel is the fog colour.
 constexpr int LEVEL_FOG_ONLY = 0;
 
 template <class P> struct Filler {
     using C = PixelChannels<P>;
 
+    // The per-span constants of the shading.
+    struct Shading {
+        std::uint32_t base, flatColor, flatShine, fogColor;
+        int transparency, shininess;
+    };
+
+    // Level 5: base or flat colour, the texture weighed in by its strength, the second colour
+    // added, the transparency blend, and the specular term with the reflection map weighed in.
+    template <bool TEXTURED, bool LIT, bool BLEND>
+    [[gnu::always_inline]] static std::uint32_t
+    shadeLevel5(const Shading& k, const MaterialState& m, std::uint32_t texel, std::uint32_t old,
+                std::uint32_t diffuseTerm, std::uint32_t specularTerm, std::uint32_t s,
+                std::uint32_t t) {
+        std::uint32_t b = LIT ? C::modulate(k.base, diffuseTerm) : k.flatColor;
+        if constexpr (TEXTURED)
+            b = C::blend(b, C::modulate(diffuseTerm, texel), m.textureStrength);
+        if (m.second != 0) // rare enough to test per pixel
+            b = C::addSaturated(b, m.second);
+        if constexpr (BLEND)
+            b = C::blend(b, old, k.transparency);
+        if (LIT && m.reflection) {
+            const std::uint32_t r = static_cast<const P*>(
+                m.reflection)[((s >> 16) & m.reflectionMask) +
+                              (((t >> 16) & m.reflectionMask) << m.reflectionRowShift)];
+            specularTerm =
+                C::blend(specularTerm, C::addSaturated(specularTerm, r), m.reflectionStrength);
+        }
+        return C::addSaturated(b, C::scale(specularTerm, k.shininess));
+    }
+
+    // A pixel's colour by detail level, before fog and mask: `texel` the texel (or the base
+    // colour), `old` the pixel below (read only when a blend needs it), the light terms of
+    // the pixel (or the face's flat ones), s and t its light coordinates.
+    template <int LEVEL, bool TEXTURED, bool LIT, bool BLEND>
+    [[gnu::always_inline]] static std::uint32_t
+    shade(const Shading& k, const MaterialState& m, std::uint32_t texel, std::uint32_t old,
+          std::uint32_t diffuseTerm, std::uint32_t specularTerm, std::uint32_t s, std::uint32_t t) {
+        const std::uint32_t lit = LIT ? C::modulate(k.base, diffuseTerm) : k.flatColor;
+        if constexpr (LEVEL == LEVEL_FOG_ONLY) {
+            return k.fogColor; // the whole span lies beyond the fog's back distance
+        } else if constexpr (LEVEL == 1) {
+            return texel;
+        } else if constexpr (LEVEL == 2) {
+            return TEXTURED ? C::modulate(diffuseTerm, texel) : lit;
+        } else if constexpr (LEVEL == 3) {
+            std::uint32_t b = TEXTURED ? C::modulate(diffuseTerm, texel) : lit;
+            if constexpr (BLEND)
+                b = C::blend(b, old, k.transparency);
+            return C::addSaturated(b, LIT ? C::scale(specularTerm, k.shininess) : k.flatShine);
+        } else if constexpr (LEVEL == 4) {
+            return BLEND ? C::blend(texel, old, k.transparency) : texel;
+        } else {
+            return shadeLevel5<TEXTURED, LIT, BLEND>(k, m, texel, old, diffuseTerm, specularTerm, s,
+                                                     t);
+        }
+    }
+
     // One span of one shading: LEVEL (or LEVEL_FOG_ONLY), fog per pixel or not, the texture
     // use TEX, light looked up per pixel (LIT) or the face's flat light, and the material's
     // transparency blend (BLEND). Everything the template fixes is decided once per face, so
-    // the loop carries only the interpolants its shading reads.
+    // the loop carries only the interpolants its shading reads (the compiler drops the steps
+    // of the others).
     // Invariant: at the top of the loop z, s, t, u and the row coordinate belong to pixel i,
     // and `pixel` points at it.
     template <int LEVEL, bool FOG, int TEX, bool LIT, bool BLEND>
@@ -49,22 +117,21 @@ template <class P> struct Filler {
         const int xPitch = ctx.xPitch;
         const P* const texels = static_cast<const P*>(m.texels);
         const P* const opacity = static_cast<const P*>(m.opacity);
-        const std::uint32_t texelIndexMask = m.texelIndexMask;
-        const std::uint32_t widthMask = m.widthMask;
+        const std::uint32_t texelIndexMask = m.texelIndexMask, widthMask = m.widthMask;
         const std::uint64_t rowMask = m.rowMask;
         const std::uint32_t key = m.key;
-        const std::uint32_t base = m.base;
-        const int transparency = m.transparency;
-        const int shininess = m.shininess;
-        const std::uint32_t fogColor = ctx.face.fogColor;
         const int front = ctx.fog.front, back = ctx.fog.back, fogFactor = ctx.fogFactor;
         const std::uint32_t* const diffuse = ctx.diffuse;
         const std::uint32_t* const specular = ctx.specular;
         // A flat face has one light entry for all its pixels.
         const std::uint32_t flatLight = diffuse[ctx.face.flatIndex];
         const std::uint32_t flatSpecular = specular[ctx.face.flatIndex];
-        const std::uint32_t flatShine = C::scale(flatSpecular, shininess);
-        const std::uint32_t flatColor = ctx.face.flatColor;
+        const Shading k{m.base,
+                        ctx.face.flatColor,
+                        C::scale(flatSpecular, m.shininess),
+                        ctx.face.fogColor,
+                        m.transparency,
+                        m.shininess};
 
         std::uint32_t z = a[IZ], s = a[IS], t = a[IT], u = a[IU];
         const std::uint32_t dz = dx[IZ], ds = dx[IS], dt = dx[IT], du = dx[IU];
@@ -72,13 +139,11 @@ template <class P> struct Filler {
         std::uint64_t row = std::uint64_t{a[IV]} << m.rowShift;
         const std::uint64_t drow = std::uint64_t{dx[IV]} << m.rowShift;
         std::uint64_t written = 0;
-        // The shading leaves the interpolants it does not read dead, and the compiler drops
-        // their steps.
         for (int i = 0; i < count;
              ++i, pixel += xPitch, z += dz, s += ds, t += dt, u += du, row += drow) {
             if (z >= depth[i])
                 continue;
-            std::uint32_t texel = base;
+            std::uint32_t texel = k.base;
             std::uint32_t mask = C::OPAQUE_MASK;
             if constexpr (TEXTURED) {
                 const std::uint32_t index =
@@ -99,46 +164,15 @@ template <class P> struct Filler {
                 old = *dst;
             std::uint32_t diffuseTerm = flatLight, specularTerm = flatSpecular;
             if constexpr (LIT) {
-                const std::uint32_t light = ((s >> 18) & 63) + ((t >> 12) & (63 << 6));
+                const std::uint32_t light = lightCell(s, t);
                 diffuseTerm = diffuse[light];
                 if constexpr (LEVEL == 3 || LEVEL == 5)
                     specularTerm = specular[light];
             }
-            std::uint32_t color;
-            if constexpr (LEVEL == LEVEL_FOG_ONLY) {
-                color = fogColor; // the whole span lies beyond the fog's back distance
-            } else if constexpr (LEVEL == 1) {
-                color = texel;
-            } else if constexpr (LEVEL == 2) {
-                color = TEXTURED ? C::modulate(diffuseTerm, texel)
-                                 : (LIT ? C::modulate(base, diffuseTerm) : flatColor);
-            } else if constexpr (LEVEL == 3) {
-                std::uint32_t b = TEXTURED ? C::modulate(diffuseTerm, texel)
-                                           : (LIT ? C::modulate(base, diffuseTerm) : flatColor);
-                if constexpr (BLEND)
-                    b = C::blend(b, old, transparency);
-                color = C::addSaturated(b, LIT ? C::scale(specularTerm, shininess) : flatShine);
-            } else if constexpr (LEVEL == 4) {
-                color = BLEND ? C::blend(texel, old, transparency) : texel;
-            } else {
-                std::uint32_t b = LIT ? C::modulate(base, diffuseTerm) : flatColor;
-                if constexpr (TEXTURED)
-                    b = C::blend(b, C::modulate(diffuseTerm, texel), m.textureStrength);
-                if (m.second != 0) // level 5 only: rare enough to test per pixel
-                    b = C::addSaturated(b, m.second);
-                if constexpr (BLEND)
-                    b = C::blend(b, old, transparency);
-                if (LIT && m.reflection) {
-                    const std::uint32_t r = static_cast<const P*>(
-                        m.reflection)[((s >> 16) & m.reflectionMask) +
-                                      (((t >> 16) & m.reflectionMask) << m.reflectionRowShift)];
-                    specularTerm = C::blend(specularTerm, C::addSaturated(specularTerm, r),
-                                            m.reflectionStrength);
-                }
-                color = C::addSaturated(b, C::scale(specularTerm, shininess));
-            }
+            std::uint32_t color = shade<LEVEL, TEXTURED, LIT, BLEND>(k, m, texel, old, diffuseTerm,
+                                                                     specularTerm, s, t);
             if constexpr (FOG)
-                color = C::blend(fogColor, color,
+                color = C::blend(k.fogColor, color,
                                  fogWeight(static_cast<int>(z >> 16), front, back, fogFactor));
             if constexpr (TEX == TEX_BLENDED) {
                 if (mask != C::OPAQUE_MASK)
@@ -399,34 +433,105 @@ inline __m128i mixLanes(__m128i a, __m128i b, __m128i w, __m128i iw) {
     return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, iw), _mm_mullo_epi16(b, w)), 8);
 }
 
-// Level-1 spans of consecutive pixels (FOG: inside the fog band), eight at a time: the same integer
-// maths per channel in 16-bit lanes, the depth test and the key as lane masks, and the pixels a
-// mask leaves out written back as they were. The texel fetch stays one load per pixel. BLENDED: the
-// mask is the texture itself (the water); a fully opaque mask pixel gets weight 256, which
-// leaves the colour as it is.
-template <class P, bool FOG, bool BLENDED>
-std::uint64_t level1Sse2(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth,
-                         int count, const std::uint32_t* a, const std::uint32_t* dx,
-                         SpanFunction scalar) {
-    using L = Lanes8<P>;
-    const MaterialState& m = ctx.m;
-    // Lane limits: the distance into the fog band, its factor and the lane counts in 16 bits.
-    if ((FOG && (ctx.fogFactor > 0xFFFF || ctx.fog.back - ctx.fog.front > 0x7FFF)) || count < 8 ||
-        count > 0xFFFF)
-        return scalar(ctx, pixel, depth, count, a, dx);
-    P* const out = reinterpret_cast<P*>(pixel);
-    const P* const texels = static_cast<const P*>(m.texels);
-    const __m128i bias = _mm_set1_epi32(static_cast<int>(0x80000000u));
-    const __m128i widthMask = _mm_set1_epi32(static_cast<int>(m.widthMask));
-    const __m128i rowMask = _mm_set1_epi32(static_cast<int>(m.rowMask));
-    const __m128i rowShift = _mm_cvtsi32_si128(16 - m.rowShift);
-    const __m128i back = _mm_set1_epi32(ctx.fog.back);
-    const __m128i factor = _mm_set1_epi16(static_cast<short>(ctx.fogFactor));
+// The constants of an eight-pixel level-1 span, in lanes.
+template <class P> struct Level1Lanes {
+    explicit Level1Lanes(const SpanContext& ctx)
+        : widthMask(_mm_set1_epi32(static_cast<int>(ctx.m.widthMask))),
+          rowMask(_mm_set1_epi32(static_cast<int>(ctx.m.rowMask))),
+          rowShift(_mm_cvtsi32_si128(16 - ctx.m.rowShift)), back(_mm_set1_epi32(ctx.fog.back)),
+          factor(_mm_set1_epi16(static_cast<short>(ctx.fogFactor))),
+          fogR(_mm_set1_epi16(static_cast<short>(Lanes8<P>::channel(ctx.face.fogColor, 0)))),
+          fogG(_mm_set1_epi16(static_cast<short>(Lanes8<P>::channel(ctx.face.fogColor, 1)))),
+          fogB(_mm_set1_epi16(static_cast<short>(Lanes8<P>::channel(ctx.face.fogColor, 2)))) {}
+    // Lanes that the SSE2 path can weigh: the distance into the fog band below 2^15, its
+    // factor and the lane counts in 16 bits.
+    static bool fit(const SpanContext& ctx, bool fog, int count) {
+        return !(fog && (ctx.fogFactor > 0xFFFF || ctx.fog.back - ctx.fog.front > 0x7FFF)) &&
+               count >= 8 && count <= 0xFFFF;
+    }
+    const __m128i bias = _mm_set1_epi32(static_cast<int>(0x80000000u)); // unsigned compares
+    const __m128i widthMask, rowMask, rowShift, back, factor;
     const __m128i c256 = _mm_set1_epi16(256);
-    const std::uint32_t fc = ctx.face.fogColor;
-    const __m128i fogR = _mm_set1_epi16(static_cast<short>(L::channel(fc, 0)));
-    const __m128i fogG = _mm_set1_epi16(static_cast<short>(L::channel(fc, 1)));
-    const __m128i fogB = _mm_set1_epi16(static_cast<short>(L::channel(fc, 2)));
+    const __m128i fogR, fogG, fogB;
+};
+
+// Eight texel indices from the lanes of u and v (pixels i..i + 3 and i + 4..i + 7).
+template <class P>
+[[gnu::always_inline]] inline void texelIndices(const Level1Lanes<P>& k, __m128i u0, __m128i u1,
+                                                __m128i v0, __m128i v1, std::uint32_t* index) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(index),
+                    _mm_add_epi32(_mm_and_si128(_mm_srli_epi32(u0, 16), k.widthMask),
+                                  _mm_and_si128(_mm_srl_epi32(v0, k.rowShift), k.rowMask)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(index + 4),
+                    _mm_add_epi32(_mm_and_si128(_mm_srli_epi32(u1, 16), k.widthMask),
+                                  _mm_and_si128(_mm_srl_epi32(v1, k.rowShift), k.rowMask)));
+}
+
+// The colours of eight level-1 pixels: the texels `t`, with fog by depth (FOG) and blended
+// over `old` by their own brightness (BLENDED; a fully opaque mask pixel gets weight 256,
+// which leaves the colour as it is).
+template <class P, bool FOG, bool BLENDED>
+[[gnu::always_inline]] inline typename Lanes8<P>::Pixels
+level1Colors(const Level1Lanes<P>& k, typename Lanes8<P>::Pixels t, typename Lanes8<P>::Pixels old,
+             __m128i z0, __m128i z1) {
+    using L = Lanes8<P>;
+    __m128i tr, tg, tb;
+    L::split(t, tr, tg, tb);
+    __m128i r = tr, g = tg, b = tb;
+    if constexpr (FOG) {
+        // Fog weight w = ((back - (z >> 16)) factor) >> 8: the distance is below 2^15 and the
+        // product below 2^16 inside the band.
+        const __m128i dist = _mm_packs_epi32(_mm_sub_epi32(k.back, _mm_srli_epi32(z0, 16)),
+                                             _mm_sub_epi32(k.back, _mm_srli_epi32(z1, 16)));
+        const __m128i w = _mm_srli_epi16(_mm_mullo_epi16(dist, k.factor), 8);
+        const __m128i iw = _mm_sub_epi16(k.c256, w);
+        r = mixLanes(k.fogR, tr, w, iw);
+        g = mixLanes(k.fogG, tg, w, iw);
+        b = mixLanes(k.fogB, tb, w, iw);
+    }
+    if constexpr (BLENDED) {
+        const __m128i isOpaque = L::equal(t, PixelChannels<P>::OPAQUE_MASK);
+        const __m128i w = _mm_or_si128(_mm_and_si128(isOpaque, k.c256),
+                                       _mm_andnot_si128(isOpaque, L::maskWeight(tr, tg, tb)));
+        const __m128i iw = _mm_sub_epi16(k.c256, w);
+        __m128i orr, og, ob;
+        L::split(old, orr, og, ob);
+        r = mixLanes(orr, r, w, iw);
+        g = mixLanes(og, g, w, iw);
+        b = mixLanes(ob, b, w, iw);
+    }
+    return L::join(r, g, b);
+}
+
+// Writes z into the depth entries of the lanes that `pass` selects (16-bit lane masks).
+[[gnu::always_inline]] inline void storeDepth(std::uint32_t* depth, __m128i pass, __m128i z0,
+                                              __m128i z1, __m128i d0, __m128i d1) {
+    const __m128i sel0 = _mm_unpacklo_epi16(pass, pass);
+    const __m128i sel1 = _mm_unpackhi_epi16(pass, pass);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(depth),
+                     _mm_or_si128(_mm_and_si128(sel0, z0), _mm_andnot_si128(sel0, d0)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + 4),
+                     _mm_or_si128(_mm_and_si128(sel1, z1), _mm_andnot_si128(sel1, d1)));
+}
+
+// Level-1 spans of consecutive pixels (FOG: inside the fog band), eight at a time: the same
+// integer maths per channel in 16-bit lanes, the depth test and the key as lane masks, and the
+// pixels a mask leaves out written back as they were. The texel fetch stays one load per
+// pixel. TEX_KEYED and TEX_BLENDED: the mask is the texture itself (the decorations' key
+// colour, the water's blend). The last count % 8 pixels, and spans the lanes cannot hold, go
+// to `scalar`.
+template <class P, bool FOG, int TEX>
+[[gnu::always_inline]] inline std::uint64_t
+level1Sse2(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth, int count,
+           const std::uint32_t* a, const std::uint32_t* dx, SpanFunction scalar) {
+    using L = Lanes8<P>;
+    constexpr bool BLENDED = TEX == TEX_BLENDED;
+    if (!Level1Lanes<P>::fit(ctx, FOG, count))
+        return scalar(ctx, pixel, depth, count, a, dx);
+    const Level1Lanes<P> k(ctx);
+    P* const out = reinterpret_cast<P*>(pixel);
+    const P* const texels = static_cast<const P*>(ctx.m.texels);
+    const std::uint32_t key = ctx.m.key;
     // Lane j of z, u and v holds pixel i + j (and i + 4 + j in the second half).
     alignas(16) std::uint32_t start[3][8];
     for (int j = 0; j < 8; ++j) {
@@ -434,8 +539,8 @@ std::uint64_t level1Sse2(const SpanContext& ctx, std::uint8_t* pixel, std::uint3
         start[1][j] = a[IU] + dx[IU] * static_cast<std::uint32_t>(j);
         start[2][j] = a[IV] + dx[IV] * static_cast<std::uint32_t>(j);
     }
-    auto lanes = [&](int k, int half) {
-        return _mm_load_si128(reinterpret_cast<const __m128i*>(start[k] + 4 * half));
+    auto lanes = [&](int n, int half) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(start[n] + 4 * half));
     };
     __m128i z0 = lanes(0, 0), z1 = lanes(0, 1), u0 = lanes(1, 0), u1 = lanes(1, 1);
     __m128i v0 = lanes(2, 0), v1 = lanes(2, 1);
@@ -451,56 +556,21 @@ std::uint64_t level1Sse2(const SpanContext& ctx, std::uint8_t* pixel, std::uint3
         const __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth + i));
         const __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth + i + 4));
         // z < depth, unsigned.
-        const __m128i pass0 = _mm_cmpgt_epi32(_mm_xor_si128(d0, bias), _mm_xor_si128(z0, bias));
-        const __m128i pass1 = _mm_cmpgt_epi32(_mm_xor_si128(d1, bias), _mm_xor_si128(z1, bias));
+        const __m128i pass0 = _mm_cmpgt_epi32(_mm_xor_si128(d0, k.bias), _mm_xor_si128(z0, k.bias));
+        const __m128i pass1 = _mm_cmpgt_epi32(_mm_xor_si128(d1, k.bias), _mm_xor_si128(z1, k.bias));
         __m128i pass = _mm_packs_epi32(pass0, pass1);
         if (_mm_movemask_epi8(pass) != 0) {
-            _mm_store_si128(reinterpret_cast<__m128i*>(index),
-                            _mm_add_epi32(_mm_and_si128(_mm_srli_epi32(u0, 16), widthMask),
-                                          _mm_and_si128(_mm_srl_epi32(v0, rowShift), rowMask)));
-            _mm_store_si128(reinterpret_cast<__m128i*>(index + 4),
-                            _mm_add_epi32(_mm_and_si128(_mm_srli_epi32(u1, 16), widthMask),
-                                          _mm_and_si128(_mm_srl_epi32(v1, rowShift), rowMask)));
+            texelIndices(k, u0, u1, v0, v1, index);
             const typename L::Pixels t = L::gather(texels, index);
-            if constexpr (BLENDED)
-                pass = _mm_andnot_si128(L::equal(t, m.key), pass);
-            __m128i tr, tg, tb;
-            L::split(t, tr, tg, tb);
-            __m128i r = tr, g = tg, b = tb;
-            if constexpr (FOG) {
-                // Fog weight k = ((back - (z >> 16)) factor) >> 8: the distance is below 2^15
-                // and the product below 2^16 inside the band.
-                const __m128i dist = _mm_packs_epi32(_mm_sub_epi32(back, _mm_srli_epi32(z0, 16)),
-                                                     _mm_sub_epi32(back, _mm_srli_epi32(z1, 16)));
-                const __m128i k = _mm_srli_epi16(_mm_mullo_epi16(dist, factor), 8);
-                const __m128i ik = _mm_sub_epi16(c256, k);
-                r = mixLanes(fogR, tr, k, ik);
-                g = mixLanes(fogG, tg, k, ik);
-                b = mixLanes(fogB, tb, k, ik);
-            }
+            if constexpr (TEX != TEX_PLAIN)
+                pass = _mm_andnot_si128(L::equal(t, key), pass);
             const typename L::Pixels old = L::load(out + i);
-            if constexpr (!FOG && !BLENDED) {
+            if constexpr (!FOG && !BLENDED)
                 L::store(out + i, L::select(pass, t, old)); // the texel as it is
-            } else if constexpr (BLENDED) {
-                const __m128i isOpaque = L::equal(t, PixelChannels<P>::OPAQUE_MASK);
-                const __m128i w =
-                    _mm_or_si128(_mm_and_si128(isOpaque, c256),
-                                 _mm_andnot_si128(isOpaque, L::maskWeight(tr, tg, tb)));
-                const __m128i iw = _mm_sub_epi16(c256, w);
-                __m128i orr, og, ob;
-                L::split(old, orr, og, ob);
-                r = mixLanes(orr, r, w, iw);
-                g = mixLanes(og, g, w, iw);
-                b = mixLanes(ob, b, w, iw);
-            }
-            if constexpr (FOG || BLENDED)
-                L::store(out + i, L::select(pass, L::join(r, g, b), old));
-            const __m128i sel0 = _mm_unpacklo_epi16(pass, pass);
-            const __m128i sel1 = _mm_unpackhi_epi16(pass, pass);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + i),
-                             _mm_or_si128(_mm_and_si128(sel0, z0), _mm_andnot_si128(sel0, d0)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(depth + i + 4),
-                             _mm_or_si128(_mm_and_si128(sel1, z1), _mm_andnot_si128(sel1, d1)));
+            else
+                L::store(out + i,
+                         L::select(pass, level1Colors<P, FOG, BLENDED>(k, t, old, z0, z1), old));
+            storeDepth(depth + i, pass, z0, z1, d0, d1);
             counted = _mm_sub_epi16(counted, pass); // a written lane is -1
         }
         z0 = _mm_add_epi32(z0, dz8);
@@ -525,32 +595,40 @@ std::uint64_t level1Sse2(const SpanContext& ctx, std::uint8_t* pixel, std::uint3
     return written;
 }
 
-template <class P, bool FOG>
-std::uint64_t textureSse2(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth,
+template <class P, bool FOG, int TEX>
+std::uint64_t level1Lanes(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth,
                           int count, const std::uint32_t* a, const std::uint32_t* dx) {
-    return level1Sse2<P, FOG, false>(ctx, pixel, depth, count, a, dx,
-                                     &Filler<P>::template level1<FOG, TEX_PLAIN, false>);
+    return level1Sse2<P, FOG, TEX>(ctx, pixel, depth, count, a, dx,
+                                   &Filler<P>::template level1<FOG, TEX, TEX != TEX_PLAIN>);
 }
 
-template <class P, bool FOG>
-std::uint64_t waterSse2(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth,
-                        int count, const std::uint32_t* a, const std::uint32_t* dx) {
-    return level1Sse2<P, FOG, true>(ctx, pixel, depth, count, a, dx,
-                                    &Filler<P>::template level1<FOG, TEX_BLENDED, true>);
+// The same eight-pixel steps in the three-operand encoding of processors with AVX2 (fewer
+// register copies), chosen at run time.
+template <class P, bool FOG, int TEX>
+[[gnu::target("avx2")]] std::uint64_t
+level1LanesVex(const SpanContext& ctx, std::uint8_t* pixel, std::uint32_t* depth, int count,
+               const std::uint32_t* a, const std::uint32_t* dx) {
+    return level1Sse2<P, FOG, TEX>(ctx, pixel, depth, count, a, dx,
+                                   &Filler<P>::template level1<FOG, TEX, TEX != TEX_PLAIN>);
 }
 
-// The level-1 spans that fill most of a race frame (the banks and the water, in the fog and
-// in front of it) take the eight-pixel path. SSE2 is part of every x86-64 processor;
-// elsewhere the scalar loops serve.
-template <class P> void useSse2(SpanFunctions& f) {
-    if (f.fogged == &Filler<P>::template level1<true, TEX_PLAIN, false>)
-        f.fogged = &textureSse2<P, true>;
-    else if (f.fogged == &Filler<P>::template level1<true, TEX_BLENDED, true>)
-        f.fogged = &waterSse2<P, true>;
-    if (f.clear == &Filler<P>::template level1<false, TEX_PLAIN, false>)
-        f.clear = &textureSse2<P, false>;
-    else if (f.clear == &Filler<P>::template level1<false, TEX_BLENDED, true>)
-        f.clear = &waterSse2<P, false>;
+template <class P, int TEX> void useSse2For(SpanFunctions& f, bool vex) {
+    constexpr bool SAME = TEX != TEX_PLAIN;
+    if (f.fogged == &Filler<P>::template level1<true, TEX, SAME>)
+        f.fogged = vex ? &level1LanesVex<P, true, TEX> : &level1Lanes<P, true, TEX>;
+    if (f.clear == &Filler<P>::template level1<false, TEX, SAME>)
+        f.clear = vex ? &level1LanesVex<P, false, TEX> : &level1Lanes<P, false, TEX>;
+}
+
+// The level-1 spans that fill most of a race frame (the banks, the water and the decorations,
+// in the fog and in front of it) take the eight-pixel path. SSE2 is part of every x86-64
+// processor; elsewhere the scalar loops serve.
+template <class P> void useSse2(SpanFunctions& f, SpanCode code) {
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    const bool vex = hasAvx2 && code == SpanCode::BEST;
+    useSse2For<P, TEX_PLAIN>(f, vex);
+    useSse2For<P, TEX_KEYED>(f, vex);
+    useSse2For<P, TEX_BLENDED>(f, vex);
 }
 #endif
 
@@ -567,14 +645,15 @@ int firstCrossing(std::int64_t z0, std::int64_t dz, std::int64_t limit, int coun
 
 } // namespace
 
-SpanFunctions chooseSpanFunctions(const MaterialState& m, int bitsPerPixel, int xPitch) {
+SpanFunctions chooseSpanFunctions(const MaterialState& m, int bitsPerPixel, int xPitch,
+                                  [[maybe_unused]] SpanCode code) {
     SpanFunctions f = bitsPerPixel == 16 ? Filler<std::uint16_t>::chooseAll(m, xPitch)
                                          : Filler<std::uint32_t>::chooseAll(m, xPitch);
 #if defined(__SSE2__)
     if (bitsPerPixel == 16)
-        useSse2<std::uint16_t>(f);
+        useSse2<std::uint16_t>(f, code);
     else
-        useSse2<std::uint32_t>(f);
+        useSse2<std::uint32_t>(f, code);
 #endif
     return f;
 }

@@ -76,7 +76,12 @@ struct SpanFunctions {
     SpanFunction solid = nullptr;
 };
 
-SpanFunctions chooseSpanFunctions(const MaterialState& m, int bitsPerPixel, int xPitch);
+// The instructions the fillers may use: the best the processor has, or its architecture's
+// baseline (the tests hold both against the plain pixel rules).
+enum class SpanCode { BEST, BASELINE };
+
+SpanFunctions chooseSpanFunctions(const MaterialState& m, int bitsPerPixel, int xPitch,
+                                  SpanCode code = SpanCode::BEST);
 
 // One span of a face: with the face's fog on, it is cut where the fog begins and where it is
 // complete (depth is linear along a span), and each part goes to the cheapest filler.

@@ -13,6 +13,14 @@ namespace qn {
 
 namespace {
 
+// One in the 16.16 coordinates of screen x and of the interpolants.
+constexpr std::int64_t FIXED16_ONE = std::int64_t{1} << 16;
+// Flat faces look their light up from their normal in engine units: this many table cells per
+// unit either side of the entry of the normal (0, 0, 1), the table's centre.
+constexpr int FLAT_LIGHT_CELLS = LIGHT_TABLE_SIDE / 2 - 1;
+constexpr int LIGHT_TABLE_CENTRE = (LIGHT_TABLE_SIDE / 2) * LIGHT_TABLE_SIDE + LIGHT_TABLE_SIDE / 2;
+static_assert(FLAT_LIGHT_CELLS == 31 && LIGHT_TABLE_CENTRE == 2080);
+
 // Shift of a row of `rowPixels` when it is a power of two at least `width`; -1 otherwise.
 int rowShiftFor(const TexelImage& t) {
     // Texel coordinates are 16.16, so neither side may exceed 65536 texels.
@@ -26,15 +34,6 @@ int rowShiftFor(const TexelImage& t) {
 std::uint32_t nativeColor(std::uint32_t color, int bpp) {
     return bpp == 16 ? toRgb565(color) : (color & 0xFFFFFFu);
 }
-
-// Per-face values handed to the row filler.
-struct FaceSpans {
-    std::int64_t xl, xr;            // 16.16 edges
-    std::int64_t dxl, dxr;          // per row
-    std::uint32_t a[INTERPOLANTS];  // left-edge interpolants
-    std::uint32_t da[INTERPOLANTS]; // per row along the left edge
-    std::uint32_t dx[INTERPOLANTS]; // per pixel
-};
 
 // The per-face state block shared by both fillers (single thread): the loaded material, the
 // frame's fog and light tables, and the span functions chosen for them. It is rebuilt whenever
@@ -204,60 +203,48 @@ void TriangleRasterizer::drawLine(const Vertex3D& a, const Vertex3D& b, std::uin
     }
 }
 
-void TriangleRasterizer::drawFace(const Face3D& face) {
-    const Object3D* mesh = face.owner;
-    if (mesh == nullptr || mesh->material == nullptr || depth_ == nullptr || lights_ == nullptr ||
-        clipWidth_ <= 0 || clipHeight_ <= 0)
-        return;
-    auto vertexAt = [&](std::int32_t i) -> const Vertex3D* {
-        if (i >= 0)
-            return static_cast<std::size_t>(i) < mesh->vertices.size()
-                       ? &mesh->vertices[static_cast<std::size_t>(i)]
-                       : nullptr;
-        std::size_t e = static_cast<std::size_t>(-1 - static_cast<std::int64_t>(i));
-        return extra_ != nullptr && e < extra_->size() ? (*extra_)[e] : nullptr;
-    };
-    const Vertex3D* p[3] = {vertexAt(face.a), vertexAt(face.b), vertexAt(face.c)};
-    if (!p[0] || !p[1] || !p[2])
-        return;
-    const Material3D& mat = *mesh->material;
-    // Several rasterisers share the state block: reload when another one used it last.
-    if (current_ != &mat || materialLoadedBy != this)
-        loadMaterial(mat);
+const Vertex3D* TriangleRasterizer::vertexOf(const Object3D& mesh, std::int32_t index) const {
+    if (index >= 0)
+        return static_cast<std::size_t>(index) < mesh.vertices.size()
+                   ? &mesh.vertices[static_cast<std::size_t>(index)]
+                   : nullptr;
+    const auto extra = static_cast<std::size_t>(-1 - static_cast<std::int64_t>(index));
+    return extra_ != nullptr && extra < extra_->size() ? (*extra_)[extra] : nullptr;
+}
 
-    if (!mat.wireframe && mat.edgeMask != 0) {
-        if (!face.temporary) {
-            if (mat.edgeMask & EDGE_AB)
-                drawLine(*p[0], *p[1], mat.color, mat.edgeDepthBias);
-            if (mat.edgeMask & EDGE_BC)
-                drawLine(*p[1], *p[2], mat.color, mat.edgeDepthBias);
-            if (mat.edgeMask & EDGE_CA)
-                drawLine(*p[2], *p[0], mat.color, mat.edgeDepthBias);
-        }
-        if (!(mat.edgeMask & EDGE_FILL))
-            return;
+bool TriangleRasterizer::drawOutline(const Face3D& face, const Material3D& mat,
+                                     const Vertex3D* const (&p)[3]) {
+    // Faces made by clipping have no edges of the model to draw.
+    const bool edges = mat.wireframe || mat.edgeMask != 0;
+    if (edges && !face.temporary) {
+        const int mask = mat.wireframe ? EDGE_AB | EDGE_BC | EDGE_CA : mat.edgeMask;
+        const int bias = mat.wireframe ? 0 : mat.edgeDepthBias;
+        if (mask & EDGE_AB)
+            drawLine(*p[0], *p[1], mat.color, bias);
+        if (mask & EDGE_BC)
+            drawLine(*p[1], *p[2], mat.color, bias);
+        if (mask & EDGE_CA)
+            drawLine(*p[2], *p[0], mat.color, bias);
     }
-    if (mat.wireframe) {
-        if (!face.temporary) {
-            drawLine(*p[0], *p[1], mat.color, 0);
-            drawLine(*p[1], *p[2], mat.color, 0);
-            drawLine(*p[2], *p[0], mat.color, 0);
-        }
-        return;
-    }
+    return mat.wireframe || (edges && !(mat.edgeMask & EDGE_FILL));
+}
 
-    // Sort by screen y; equal y never swaps.
-    if (p[1]->sy < p[0]->sy)
-        std::swap(p[0], p[1]);
-    if (p[2]->sy < p[1]->sy)
-        std::swap(p[1], p[2]);
-    if (p[1]->sy < p[0]->sy)
-        std::swap(p[0], p[1]);
-    const std::int64_t y0 = p[0]->sy, y1 = p[1]->sy, y2 = p[2]->sy;
-    if (y0 >= clipHeight_ || y2 < 0 || y0 == y2)
-        return;
-    const std::int64_t x0 = p[0]->sx, x1 = p[1]->sx, x2 = p[2]->sx;
+// The geometry of a face sorted by screen y, P0 on top: its rows, the interpolants at its
+// corners and at the middle row, and the per-pixel steps along a row.
+static_assert(TriangleRasterizer::EDGE_INTERPOLANTS == INTERPOLANTS);
 
+struct TriangleRasterizer::FaceSetUp {
+    std::int64_t y0, y1, y2;
+    EdgeRow top, middle, bottom; // the left and right edges at rows y0, y1 and y2
+    std::uint32_t dx[INTERPOLANTS];
+};
+
+bool TriangleRasterizer::setUpFace(const Vertex3D* const (&p)[3], FaceSetUp& g) const {
+    g.y0 = p[0]->sy;
+    g.y1 = p[1]->sy;
+    g.y2 = p[2]->sy;
+    if (g.y0 >= clipHeight_ || g.y2 < 0 || g.y0 == g.y2)
+        return false;
     std::int64_t A[3][INTERPOLANTS];
     for (int k = 0; k < 3; ++k) {
         A[k][IZ] = p[k]->depth;
@@ -266,131 +253,141 @@ void TriangleRasterizer::drawFace(const Face3D& face) {
         A[k][IU] = p[k]->tu;
         A[k][IV] = p[k]->tv;
     }
-
-    // The long edge P0-P2 at row y1.
-    const std::int64_t t8 = quotient((y1 - y0) << 8, y2 - y0);
-    const std::int64_t xLong =
-        (x0 << 16) + (quotient((((x2 - x0) << 16) >> 8) * (y1 - y0), y2 - y0) << 8);
+    const std::int64_t x0 = std::int64_t{p[0]->sx} << 16, x1 = std::int64_t{p[1]->sx} << 16,
+                       x2 = std::int64_t{p[2]->sx} << 16;
+    // The long edge P0-P2 at row y1, in 8-bit steps of the way down (t8 of 256).
+    const std::int64_t rows = g.y2 - g.y0, down = g.y1 - g.y0;
+    const std::int64_t t8 = quotient(down << 8, rows);
+    const std::int64_t xLong = x0 + (quotient(((x2 - x0) >> 8) * down, rows) << 8);
     std::int64_t aLong[INTERPOLANTS];
     for (int i = 0; i < INTERPOLANTS; ++i)
         aLong[i] = A[0][i] + ((A[2][i] - A[0][i]) >> 8) * t8;
 
-    const std::int64_t w = xLong - (x1 << 16);
-    if (w >= 0 && w <= 65535)
-        return; // thinner than one pixel at the middle row
-    const std::int64_t wPix = w >> 16;
-    const std::int64_t inv = quotient(65536, wPix);
-    FaceSpans f;
+    const std::int64_t w = xLong - x1;
+    if (w >= 0 && w < FIXED16_ONE)
+        return false;                  // thinner than one pixel at the middle row
+    const std::int64_t wPix = w >> 16; // a negative width gives at most -1
+    const std::int64_t inv = quotient(FIXED16_ONE, wPix);
     for (int i = 0; i < INTERPOLANTS; ++i)
-        f.dx[i] = wrap32((((aLong[i] - A[1][i]) >> 8) * inv) >> 8);
+        g.dx[i] = wrap32((((aLong[i] - A[1][i]) >> 8) * inv) >> 8);
 
-    std::int64_t xl1, xr1, al1[INTERPOLANTS];
-    if (wPix < 0) {
-        xl1 = xLong;
-        xr1 = x1 << 16;
-        for (int i = 0; i < INTERPOLANTS; ++i)
-            al1[i] = aLong[i];
-    } else {
-        xl1 = x1 << 16;
-        xr1 = xLong;
-        for (int i = 0; i < INTERPOLANTS; ++i)
-            al1[i] = A[1][i];
+    // The left edge carries the interpolants: the long edge when it lies left of P1.
+    const bool longLeft = wPix < 0;
+    g.middle.xl = longLeft ? xLong : x1;
+    g.middle.xr = longLeft ? x1 : xLong;
+    g.top.xl = g.top.xr = x0;
+    g.bottom.xl = g.bottom.xr = x2;
+    for (int i = 0; i < INTERPOLANTS; ++i) {
+        g.top.a[i] = A[0][i];
+        g.middle.a[i] = longLeft ? aLong[i] : A[1][i];
+        g.bottom.a[i] = A[2][i];
     }
+    return true;
+}
 
+void TriangleRasterizer::setFaceColors(const Face3D& face, const Object3D& mesh) {
     const MaterialState& m = spans_.m;
     FaceColors& colors = spans_.face;
-    colors.fog = hasFog_ && mesh->environmentEnabled;
+    colors.fog = hasFog_ && mesh.environmentEnabled;
     colors.flatIndex = 0;
     colors.flatColor = 0;
-    if (m.flat && m.level != 1) {
-        int index = ((face.lt * 31) >> 11) * 64 + ((face.ls * 31) >> 11) + 2080;
-        colors.flatIndex = std::clamp(index, 0, 16383);
-        std::uint32_t L = lights_->diffuse[static_cast<std::size_t>(colors.flatIndex)];
-        colors.flatColor = target_.bitsPerPixel == 16
-                               ? PixelChannels<std::uint16_t>::modulate(m.base, L)
-                               : PixelChannels<std::uint32_t>::modulate(m.base, L);
-    }
-    const SpanContext& context = spans_;
-    const SpanFunctions& spanFunctions = spanFunctions_;
+    if (!m.flat || m.level == 1)
+        return;
+    // A flat face's light coordinates are its normal in engine units: 31 table cells per unit
+    // either side of the entry of the normal (0, 0, 1). The tables hold four times their
+    // entries, so the cap keeps any index inside them.
+    const int index = ((face.lt * FLAT_LIGHT_CELLS) >> FIXED_SHIFT) * LIGHT_TABLE_SIDE +
+                      ((face.ls * FLAT_LIGHT_CELLS) >> FIXED_SHIFT) + LIGHT_TABLE_CENTRE;
+    colors.flatIndex = std::clamp(index, 0, LIGHT_TABLE_ALLOCATED - 1);
+    const std::uint32_t L = lights_->diffuse[static_cast<std::size_t>(colors.flatIndex)];
+    colors.flatColor = target_.bitsPerPixel == 16
+                           ? PixelChannels<std::uint16_t>::modulate(m.base, L)
+                           : PixelChannels<std::uint32_t>::modulate(m.base, L);
+}
 
-    auto fillRows = [&](std::int64_t start, std::int64_t end) {
-        for (std::int64_t y = start; y < end; ++y) {
-            std::int64_t xs = f.xl >> 16;
-            std::int64_t xe = std::min<std::int64_t>(f.xr >> 16, clipWidth_);
-            if (xe > xs && xe >= 1) {
-                std::uint32_t a[INTERPOLANTS];
-                for (int i = 0; i < INTERPOLANTS; ++i)
-                    a[i] = f.a[i];
-                if (xs < 0) {
-                    for (int i = 0; i < INTERPOLANTS; ++i)
-                        a[i] += f.dx[i] * static_cast<std::uint32_t>(-xs);
-                    xs = 0;
-                }
-                std::uint8_t* row = target_.base + static_cast<std::ptrdiff_t>(y) * target_.yPitch +
-                                    static_cast<std::ptrdiff_t>(xs) * target_.xPitch;
-                std::uint32_t* depthRow =
-                    depth_->data() + static_cast<std::size_t>(y) * clipWidth_ + xs;
-                const int count = static_cast<int>(xe - xs);
-                pixelsWritten_ += fillSpan(context, spanFunctions, row, depthRow, count, a, f.dx);
-            }
-            f.xl += f.dxl;
-            f.xr += f.dxr;
-            for (int i = 0; i < INTERPOLANTS; ++i)
-                f.a[i] += f.da[i];
-        }
-    };
-    auto advance = [&](std::int64_t rows) {
-        f.xl += f.dxl * rows;
-        f.xr += f.dxr * rows;
+void TriangleRasterizer::fillPart(std::int64_t yTop, std::int64_t yBottom, const EdgeRow& top,
+                                  const EdgeRow& bottom, const std::uint32_t* dx) {
+    if (yBottom < 0 || yTop >= clipHeight_)
+        return;
+    EdgeRow at = top;
+    std::int64_t dxl = 0, dxr = 0;
+    std::uint32_t a[INTERPOLANTS], da[INTERPOLANTS] = {};
+    for (int i = 0; i < INTERPOLANTS; ++i)
+        a[i] = wrap32(top.a[i]);
+    if (const std::int64_t dy = yBottom - yTop; dy != 0) {
+        dxl = quotient(bottom.xl - top.xl, dy);
+        dxr = quotient(bottom.xr - top.xr, dy);
         for (int i = 0; i < INTERPOLANTS; ++i)
-            f.a[i] += f.da[i] * static_cast<std::uint32_t>(rows);
-    };
+            da[i] = wrap32(quotient(bottom.a[i] - top.a[i], dy));
+    }
+    std::int64_t y = yTop;
+    if (y < 0) { // start at row 0
+        at.xl += dxl * -y;
+        at.xr += dxr * -y;
+        for (int i = 0; i < INTERPOLANTS; ++i)
+            a[i] += da[i] * static_cast<std::uint32_t>(-y);
+        y = 0;
+    }
+    const std::int64_t end = std::min<std::int64_t>(yBottom, clipHeight_);
+    std::uint8_t* row = target_.base + static_cast<std::ptrdiff_t>(y) * target_.yPitch;
+    std::uint32_t* depthRow = depth_->data() + static_cast<std::size_t>(y) * clipWidth_;
+    // Invariant: at.xl, at.xr and a[] belong to row y; row and depthRow point at its column 0.
+    for (; y < end; ++y, row += target_.yPitch, depthRow += clipWidth_) {
+        fillRow(at.xl >> 16, std::min<std::int64_t>(at.xr >> 16, clipWidth_), row, depthRow, a, dx);
+        at.xl += dxl;
+        at.xr += dxr;
+        for (int i = 0; i < INTERPOLANTS; ++i)
+            a[i] += da[i];
+    }
+}
 
-    // Upper part: rows [y0, y1).
-    if (y1 >= 0) {
-        const std::int64_t dy = y1 - y0;
-        f.xl = f.xr = x0 << 16;
-        f.dxl = f.dxr = 0;
-        for (int i = 0; i < INTERPOLANTS; ++i) {
-            f.a[i] = wrap32(A[0][i]);
-            f.da[i] = 0;
-        }
-        if (dy != 0) {
-            f.dxl = quotient(xl1 - (x0 << 16), dy);
-            f.dxr = quotient(xr1 - (x0 << 16), dy);
-            for (int i = 0; i < INTERPOLANTS; ++i)
-                f.da[i] = wrap32(quotient(al1[i] - A[0][i], dy));
-        }
-        std::int64_t start = y0;
-        if (y0 < 0) {
-            advance(-y0);
-            start = 0;
-        }
-        fillRows(start, std::min<std::int64_t>(y1, clipHeight_));
+void TriangleRasterizer::fillRow(std::int64_t xs, std::int64_t xe, std::uint8_t* row,
+                                 std::uint32_t* depthRow, const std::uint32_t* a,
+                                 const std::uint32_t* dx) {
+    if (xe <= xs || xe < 1)
+        return;
+    std::uint32_t at[INTERPOLANTS];
+    for (int i = 0; i < INTERPOLANTS; ++i)
+        at[i] = a[i];
+    if (xs < 0) { // start at column 0
+        for (int i = 0; i < INTERPOLANTS; ++i)
+            at[i] += dx[i] * static_cast<std::uint32_t>(-xs);
+        xs = 0;
     }
-    // Lower part: rows [y1, y2).
-    if (y1 < clipHeight_) {
-        const std::int64_t dy = y2 - y1;
-        f.xl = xl1;
-        f.xr = xr1;
-        f.dxl = f.dxr = 0;
-        for (int i = 0; i < INTERPOLANTS; ++i) {
-            f.a[i] = wrap32(al1[i]);
-            f.da[i] = 0;
-        }
-        if (dy != 0) {
-            f.dxl = quotient((x2 << 16) - xl1, dy);
-            f.dxr = quotient((x2 << 16) - xr1, dy);
-            for (int i = 0; i < INTERPOLANTS; ++i)
-                f.da[i] = wrap32(quotient(A[2][i] - al1[i], dy));
-        }
-        std::int64_t start = y1;
-        if (y1 < 0) {
-            advance(-y1);
-            start = 0;
-        }
-        fillRows(start, std::min<std::int64_t>(y2, clipHeight_));
-    }
+    pixelsWritten_ += fillSpan(spans_, spanFunctions_, row + xs * target_.xPitch, depthRow + xs,
+                               static_cast<int>(xe - xs), at, dx);
+}
+
+void TriangleRasterizer::drawFace(const Face3D& face) {
+    const Object3D* mesh = face.owner;
+    if (mesh == nullptr || mesh->material == nullptr || depth_ == nullptr || lights_ == nullptr ||
+        clipWidth_ <= 0 || clipHeight_ <= 0)
+        return;
+    const Vertex3D* p[3] = {vertexOf(*mesh, face.a), vertexOf(*mesh, face.b),
+                            vertexOf(*mesh, face.c)};
+    if (!p[0] || !p[1] || !p[2])
+        return;
+    const Material3D& mat = *mesh->material;
+    // Several rasterisers share the state block: reload when another one used it last.
+    if (current_ != &mat || materialLoadedBy != this)
+        loadMaterial(mat);
+    if (recorder_ != nullptr)
+        recorder_->face(face, p, *this);
+    if (drawOutline(face, mat, p))
+        return;
+    // Sort by screen y; equal y never swaps.
+    if (p[1]->sy < p[0]->sy)
+        std::swap(p[0], p[1]);
+    if (p[2]->sy < p[1]->sy)
+        std::swap(p[1], p[2]);
+    if (p[1]->sy < p[0]->sy)
+        std::swap(p[0], p[1]);
+    FaceSetUp g;
+    if (!setUpFace(p, g))
+        return;
+    setFaceColors(face, *mesh);
+    fillPart(g.y0, g.y1, g.top, g.middle, g.dx);
+    fillPart(g.y1, g.y2, g.middle, g.bottom, g.dx);
 }
 
 } // namespace qn

@@ -5,6 +5,7 @@
 #include "render3d/model/material3d.h"
 #include "render3d/model/vertex3d.h"
 #include "render3d/raster/depth_buffer.h"
+#include "render3d/raster/face_recorder.h"
 #include "render3d/raster/fog3d.h"
 #include "render3d/raster/light_tables.h"
 #include "render3d/raster/raster_target.h"
@@ -35,13 +36,43 @@ public:
     // A depth-tested line in `color` (0x00RRGGBB) with the depth moved nearer by `depthBias`.
     void drawLine(const Vertex3D& a, const Vertex3D& b, std::uint32_t color, int depthBias);
 
+    // Shows every face handed to drawFace to `recorder` (nullptr: none); borrowed.
+    void setFaceRecorder(FaceRecorder* recorder) { recorder_ = recorder; }
+    const RasterTarget& target() const { return target_; }
+    const Fog3D* fog() const { return hasFog_ ? &fog_ : nullptr; }
+    const LightTables* lightTables() const { return lights_; }
+
     int clipWidth() const { return clipWidth_; }
     int clipHeight() const { return clipHeight_; }
     // Pixels written since the frame began (depth-test survivors).
     std::uint64_t pixelsWritten() const { return pixelsWritten_; }
 
+    // z, s, t, u and v, stepped along the left edge and across each row.
+    static constexpr int EDGE_INTERPOLANTS = 5;
+
 private:
+    // The left and right edge x (16.16) of a face at one row, and the interpolants along its
+    // left edge there.
+    struct EdgeRow {
+        std::int64_t xl, xr;
+        std::int64_t a[EDGE_INTERPOLANTS];
+    };
+    struct FaceSetUp;
+
     void loadMaterial(const Material3D& material);
+    const Vertex3D* vertexOf(const Object3D& mesh, std::int32_t index) const;
+    // Draws the face's edges; true when that is all of it (wireframe, or edges without fill).
+    bool drawOutline(const Face3D& face, const Material3D& mat, const Vertex3D* const (&p)[3]);
+    // The geometry of a face whose vertices are sorted by y; false when it covers no pixel.
+    bool setUpFace(const Vertex3D* const (&p)[3], FaceSetUp& g) const;
+    // The face's fog switch and, for flat faces, its light entry and colour.
+    void setFaceColors(const Face3D& face, const Object3D& mesh);
+    // Rows [yTop, yBottom) between the edges from `top` (row yTop) to `bottom` (row yBottom).
+    void fillPart(std::int64_t yTop, std::int64_t yBottom, const EdgeRow& top,
+                  const EdgeRow& bottom, const std::uint32_t* dx);
+    // Columns [xs, xe) of one row, the interpolants a[] given at column xs.
+    void fillRow(std::int64_t xs, std::int64_t xe, std::uint8_t* row, std::uint32_t* depthRow,
+                 const std::uint32_t* a, const std::uint32_t* dx);
 
     RasterTarget target_;
     int clipWidth_ = 0;
@@ -54,6 +85,7 @@ private:
     const std::vector<Vertex3D*>* extra_ = nullptr;
     const Material3D* current_ = nullptr;
     std::uint64_t pixelsWritten_ = 0;
+    FaceRecorder* recorder_ = nullptr;
 };
 
 } // namespace qn

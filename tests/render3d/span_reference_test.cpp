@@ -176,7 +176,18 @@ std::uint64_t referenceSpan(const SpanContext& ctx, int bpp, std::uint8_t* pixel
 
 // How a case uses pictures: none, a texture, a keying mask, a blending mask, a blending mask
 // that is the texture itself (the water), or a mask without a texture.
-enum Pictures { NO_PICTURE, TEXTURE, KEYED, BLENDED, SELF_MASK, MASK_ONLY, PICTURE_KINDS };
+// SELF_MASK blends by the texture's own brightness (the water); SELF_KEYED only keys it out
+// (the texture's transparent colour as its mask, as the decorations have it).
+enum Pictures {
+    NO_PICTURE,
+    TEXTURE,
+    KEYED,
+    BLENDED,
+    SELF_MASK,
+    MASK_ONLY,
+    SELF_KEYED,
+    PICTURE_KINDS
+};
 
 struct SpanCase {
     int bpp;
@@ -249,14 +260,14 @@ TEST_P(SpanReference, FastFillersWriteWhatThePixelRulesSay) {
         }
         if (k.pictures == KEYED || k.pictures == BLENDED)
             m.opacity = mask.data();
-        if (k.pictures == SELF_MASK)
+        if (k.pictures == SELF_MASK || k.pictures == SELF_KEYED)
             m.opacity = texture.data();
         if (k.pictures == MASK_ONLY) {
             m.opacity = mask.data();
             m.texels = bpp == 16 ? static_cast<const void*>(&m.base16) : &m.base32;
             m.texelIndexMask = 0;
         }
-        m.maskBlend = m.opacity != nullptr && k.pictures != KEYED;
+        m.maskBlend = m.opacity != nullptr && k.pictures != KEYED && k.pictures != SELF_KEYED;
         Picture reflection(picture(bpp, 32 * 32, m.key), bpp);
         if (k.level == 5 && !m.flat && uniform(0, 1)) {
             m.reflection = reflection.data();
@@ -313,7 +324,9 @@ TEST_P(SpanReference, FastFillersWriteWhatThePixelRulesSay) {
 
         std::vector<std::uint8_t> fastFrame = frame, refFrame = frame;
         std::vector<std::uint32_t> fastDepth = depth, refDepth = depth;
-        const SpanFunctions functions = chooseSpanFunctions(m, bpp, ctx.xPitch);
+        // Every other trial takes the baseline instructions where the processor has better.
+        const SpanFunctions functions = chooseSpanFunctions(
+            m, bpp, ctx.xPitch, trial % 2 != 0 ? SpanCode::BASELINE : SpanCode::BEST);
         const std::uint64_t fastWritten =
             fillSpan(ctx, functions, fastFrame.data() + start, fastDepth.data(), count, a, dx);
         const std::uint64_t refWritten =
@@ -347,8 +360,8 @@ std::vector<SpanCase> everyCase() {
 }
 
 std::string caseName(const ::testing::TestParamInfo<SpanCase>& info) {
-    static const char* const pictures[] = {"none",    "texture",  "keyed",
-                                           "blended", "selfMask", "maskOnly"};
+    static const char* const pictures[] = {"none",     "texture",  "keyed",    "blended",
+                                           "selfMask", "maskOnly", "selfKeyed"};
     const SpanCase& k = info.param;
     return std::to_string(k.bpp) + "bit_level" + std::to_string(k.level) + "_" +
            pictures[k.pictures] + (k.fog ? "_fog" : "") + (k.flat ? "_flat" : "") +

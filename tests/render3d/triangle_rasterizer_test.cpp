@@ -294,6 +294,63 @@ TEST(TriangleRasterizer, EdgeMaskDrawsChosenEdgesAndFillsOnlyWithTheFillBit) {
     }
 }
 
+// Two rasterisers share one state block: the one drawing again after the other reloads its
+// material even though it is still its current one.
+TEST(TriangleRasterizer, SecondRasterizerInBetweenMakesTheFirstReloadItsMaterial) {
+    RasterFixture first(8, 8, 32), second(8, 8, 32);
+    first.material.color = 0xFF0000;
+    second.material.color = 0x0000FF;
+    const int a = first.vertex(0, 0), b = first.vertex(8, 0), c = first.vertex(0, 8);
+    first.triangle(a, b, c);
+    second.triangle(second.vertex(0, 0), second.vertex(8, 0), second.vertex(0, 8));
+    // The same frame of the first: its material is still its current one.
+    first.fill(0);
+    first.depth.clear();
+    first.triangle(a, b, c);
+    EXPECT_EQ(first.pixel(1, 1), 0xFF0000u);
+    EXPECT_EQ(second.pixel(1, 1), 0x0000FFu);
+}
+
+// The recorder sees every face handed over, drawn or not, with its vertices resolved (clip
+// vertices from the frame's extra list) and the rasteriser's fog; none once it is removed.
+TEST(TriangleRasterizer, RecorderSeesEveryFaceWithItsVertices) {
+    struct Seen : FaceRecorder {
+        void face(const Face3D& f, const Vertex3D* const (&v)[3],
+                  const TriangleRasterizer& by) override {
+            faces.push_back({f.a, v[0]->sx, v[1]->sx, v[2]->sx, by.fog() != nullptr});
+        }
+        struct Entry {
+            std::int32_t a;
+            int x0, x1, x2;
+            bool fog;
+        };
+        std::vector<Entry> faces;
+    } seen;
+    RasterFixture r(8, 8, 16);
+    Fog3D fog;
+    r.rasterizer.prepareFog(&fog);
+    r.begin();
+    Vertex3D clipped;
+    clipped.sx = 6;
+    clipped.sy = 6;
+    clipped.depth = 10u << 16;
+    r.extra.push_back(&clipped);
+    const int a = r.vertex(0, 0), b = r.vertex(7, 0), c = r.vertex(0, 7);
+    r.rasterizer.setFaceRecorder(&seen);
+    r.triangle(a, b, c);
+    r.triangle(-1, a, b);    // a clip vertex first
+    r.triangle(a, a + 1, a); // flat: drawn as nothing, still seen
+    r.rasterizer.setFaceRecorder(nullptr);
+    r.triangle(a, b, c);
+    ASSERT_EQ(seen.faces.size(), 3u);
+    EXPECT_EQ(seen.faces[0].x1, 7);
+    EXPECT_EQ(seen.faces[1].a, -1);
+    EXPECT_EQ(seen.faces[1].x0, 6);
+    EXPECT_EQ(seen.faces[2].x2, 0);
+    EXPECT_TRUE(seen.faces[0].fog);
+    EXPECT_EQ(r.pixel(6, 0), 0xFFFFu); // the faces were still drawn
+}
+
 TEST(TriangleRasterizer, HugeCoordinatesStayInsideTheTarget) {
     RasterFixture r(8, 8, 16);
     r.triangle(r.vertex(-4096, -4096, 1), r.vertex(4095, -4096, 60000),
