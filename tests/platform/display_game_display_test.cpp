@@ -384,6 +384,35 @@ TEST(Present, RectangleIsClippedToTheBitmapBeforePositioning) {
     EXPECT_EQ(*turned.at(0, 4), 0); // column 5 of the bitmap was not part of the rectangle
 }
 
+// A part one row high or one column wide is copied like any other, and an orientation other
+// than the two quarter turns is upright.
+TEST(Present, ARectangleOfOneRowOrOneColumnIsCopiedInEveryOrientation) {
+    auto bitmap = numbered(10, 8);
+    for (int orientation : {0, 1, 2, 3, -1}) {
+        for (const Rect& rect : {Rect{2, 3, 9, 4}, Rect{4, 1, 5, 7}}) {
+            SCOPED_TRACE(testing::Message() << "orientation " << orientation << ", rect "
+                                            << rect.left << "," << rect.top);
+            FakeDisplayMemory memory(20, 20, 2, 40);
+            auto display = openOver(memory, 240);
+            display->presentToDisplay(*bitmap, 1, 2, &rect, orientation);
+            int written = 0;
+            for (int y = 0; y < 20; ++y) {
+                for (int x = 0; x < 20; ++x) {
+                    written += *memory.at(x, y) != 0 ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(written, (rect.right - rect.left) * (rect.bottom - rect.top));
+            for (int j = rect.top; j < rect.bottom; ++j) {
+                for (int i = rect.left; i < rect.right; ++i) {
+                    const Point p = expectedPosition(
+                        orientation == 3 || orientation < 0 ? 0 : orientation, 10, 8, 1, 2, i, j);
+                    ASSERT_EQ(*memory.at(p.x, p.y), bitmap->row16(j)[i]) << i << "," << j;
+                }
+            }
+        }
+    }
+}
+
 TEST(Present, RectangleOutsideTheBitmapCopiesNothing) {
     FakeDisplayMemory memory(20, 20, 2, 40);
     FakeService* fake = nullptr;

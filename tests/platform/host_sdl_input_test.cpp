@@ -3,6 +3,7 @@
 // scale in a window, a resized window and full screen, and keys through the keys file.
 #include "platform/host/host.h"
 #include "platform/host/key_map.h"
+#include "platform/system/home_folder.h"
 #include "platform/window/window.h"
 #include "tests/platform/resource_test_support.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -231,6 +233,36 @@ TEST_F(SdlInputTest, F11SwitchesFullScreenAndTheRelaunchKeepsIt) {
 
 std::vector<Seen> keyDown(int code) {
     return {{HostEventKind::KeyDown, 0, 0, code}};
+}
+
+// The keys file lives in the configuration folder, however many slashes end its name; a
+// relative or missing one means the home's .config.
+TEST(KeysFile, PathFollowsTheConfigurationFolder) {
+    const std::string home = homeFolder() + "/.config/quarnet/keys.properties";
+    struct Case {
+        const char* config; // nullptr: unset
+        std::string path;
+    };
+    const Case cases[] = {{"/cfg", "/cfg/quarnet/keys.properties"},
+                          {"/cfg/", "/cfg/quarnet/keys.properties"},
+                          {"/cfg///", "/cfg/quarnet/keys.properties"},
+                          {"relative/cfg", home},
+                          {nullptr, home}};
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    for (const Case& c : cases) {
+        if (c.config) {
+            setenv("XDG_CONFIG_HOME", c.config, 1);
+        } else {
+            unsetenv("XDG_CONFIG_HOME");
+        }
+        EXPECT_EQ(keysFilePath(), c.path) << (c.config ? c.config : "(unset)");
+    }
+    if (old) {
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
 }
 
 TEST_F(SdlInputTest, FirstStartWritesTheDefaultKeysWithWasdBesideTheArrows) {
