@@ -1,9 +1,14 @@
 // tests/race/race_canvas_fixture.h - tests-internal (race canvas tests)
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/properties/properties.h"
@@ -88,11 +93,40 @@ protected:
         TrackCourseFixture::TearDown();
     }
 
-    void writeRaceFiles(int windowSize, int orientation = -1) {
-        // The content tools' test course and the shipped kayaks.
+    // The content tools' test course and the shipped kayaks. Painting them is most of a race's
+    // set-up (under the sanitizers some seconds), so a test program paints them once, into the
+    // first test's folder, and writes the same bytes again for every later race.
+    void writeContent() {
+        namespace fs = std::filesystem;
+        static std::vector<std::pair<fs::path, std::vector<uint8_t>>> painted;
+        if (!painted.empty()) {
+            for (const auto& [path, bytes] : painted) {
+                fs::create_directories((root_ / path).parent_path());
+                writeBytes(path, bytes);
+            }
+            return;
+        }
         ASSERT_TRUE(course::buildTestCourse((root_ / "scenes").string(), "Testriver", 300));
         std::vector<std::string> written;
         ASSERT_TRUE(course::writeVehicles((root_ / "vehicle").string(), written));
+        for (const char* folder : {"scenes", "vehicle"}) {
+            for (const fs::directory_entry& e : fs::recursive_directory_iterator(root_ / folder)) {
+                if (!e.is_regular_file()) {
+                    continue;
+                }
+                std::ifstream in(e.path(), std::ios::binary);
+                painted.emplace_back(fs::relative(e.path(), root_),
+                                     std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                                          std::istreambuf_iterator<char>()));
+            }
+        }
+    }
+
+    void writeRaceFiles(int windowSize, int orientation = -1) {
+        writeContent();
+        if (HasFatalFailure()) {
+            return;
+        }
         const char* pictures[] = {"camera_disabled.bmp", "camera.bmp",         "camera_mask.bmp",
                                   "camerabtn.bmp",       "camerabtn_mask.bmp", "wrongway.bmp",
                                   "picture.bmp",         "exit.bmp",           "fps.bmp"};
