@@ -24,16 +24,16 @@ protected:
         frames(1, 16);
     }
 
-    // The window's 16 ms from three sections before an animal reaches the photo window (1 to 6
-    // sections ahead; only then can the button light) until it is behind; between animals the
+    // The window's 16 ms from a section before an animal reaches the photo window (1 to 6
+    // sections ahead; only then can the button light) until it is level; between animals the
     // river passes in frames of 125 ms, which move the race as far per second, so that the
     // sanitizer runs draw far fewer frames there.
     int frameMs() {
         const auto r = inside(*race_);
         const int s = r.racer->section;
         for (const PlacedObject& animal : r.track->furniture.animals) {
-            if (animal.side != SIDE_PHOTOGRAPHED && animal.section >= s - 1 &&
-                animal.section <= s + 9) {
+            if (animal.side != SIDE_PHOTOGRAPHED && animal.section >= s &&
+                animal.section <= s + 7) {
                 return 16;
             }
         }

@@ -94,31 +94,56 @@ protected:
     }
 
     // The content tools' test course and the shipped kayaks. Painting them is most of a race's
-    // set-up (under the sanitizers some seconds), so a test program paints them once, into the
-    // first test's folder, and writes the same bytes again for every later race.
+    // set-up (under the sanitizers some seconds), and every test runs in a process of its own,
+    // so the first one paints them into the build's test cache, named after this test program
+    // (a rebuilt program, whose tools may paint differently, gets a folder of its own), and
+    // every race copies them from there.
+    static std::filesystem::path paintedContent() {
+        namespace fs = std::filesystem;
+        const fs::path cache = fs::path(QN_BUILD_DIR) / "test-cache";
+        const fs::path self = fs::read_symlink("/proc/self/exe");
+        const auto stamp = fs::last_write_time(self).time_since_epoch().count();
+        const fs::path folder = cache / ("race-content-" + std::to_string(fs::file_size(self)) +
+                                         "-" + std::to_string(static_cast<long long>(stamp)));
+        if (fs::exists(folder / "done")) {
+            return folder;
+        }
+        // Painted aside and renamed into place: races running side by side see all or nothing.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const fs::path aside =
+            cache / ("painting-" + std::string(info->test_suite_name()) + "-" + info->name());
+        fs::remove_all(aside);
+        fs::create_directories(aside);
+        std::vector<std::string> written;
+        if (!course::buildTestCourse((aside / "scenes").string(), "Testriver", 300) ||
+            !course::writeVehicles((aside / "vehicle").string(), written)) {
+            fs::remove_all(aside);
+            return {};
+        }
+        std::ofstream(aside / "done") << "painted\n";
+        std::error_code taken;
+        fs::rename(aside, folder, taken);
+        if (taken) { // another race was quicker
+            fs::remove_all(aside);
+            return folder;
+        }
+        // The programs built before this one are not run again.
+        for (const fs::directory_entry& e : fs::directory_iterator(cache)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("race-content-", 0) == 0 && e.path() != folder) {
+                fs::remove_all(e.path());
+            }
+        }
+        return folder;
+    }
+
     void writeContent() {
         namespace fs = std::filesystem;
-        static std::vector<std::pair<fs::path, std::vector<uint8_t>>> painted;
-        if (!painted.empty()) {
-            for (const auto& [path, bytes] : painted) {
-                fs::create_directories((root_ / path).parent_path());
-                writeBytes(path, bytes);
-            }
-            return;
-        }
-        ASSERT_TRUE(course::buildTestCourse((root_ / "scenes").string(), "Testriver", 300));
-        std::vector<std::string> written;
-        ASSERT_TRUE(course::writeVehicles((root_ / "vehicle").string(), written));
+        const fs::path painted = paintedContent();
+        ASSERT_TRUE(fs::exists(painted / "done")) << "the test course could not be painted";
         for (const char* folder : {"scenes", "vehicle"}) {
-            for (const fs::directory_entry& e : fs::recursive_directory_iterator(root_ / folder)) {
-                if (!e.is_regular_file()) {
-                    continue;
-                }
-                std::ifstream in(e.path(), std::ios::binary);
-                painted.emplace_back(fs::relative(e.path(), root_),
-                                     std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
-                                                          std::istreambuf_iterator<char>()));
-            }
+            fs::copy(painted / folder, root_ / folder,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
     }
 
