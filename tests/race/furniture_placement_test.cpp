@@ -201,7 +201,9 @@ TEST_F(FurniturePlacementTest, TwelveBannersWithTheirOwnLabelledBoards) {
 }
 
 TEST_F(FurniturePlacementTest, DecorationsAppearInTheFirstFrameAndMoveWithTheWindow) {
-    writeCourse(CourseSpec{});
+    CourseSpec plan;
+    plan.keys["track.decorPerSeg"] = "3"; // two to four on every section
+    writeCourse(plan);
     ASSERT_TRUE(generate());
     RiverTrack& t = *track_;
     const TrackFurniture& f = t.furniture;
@@ -223,16 +225,25 @@ TEST_F(FurniturePlacementTest, DecorationsAppearInTheFirstFrameAndMoveWithTheWin
         return std::count_if(f.decorations.begin(), f.decorations.end(),
                              [&](const PlacedObject& d) { return d.section == s; });
     };
+    std::vector<long> initial;
+    for (int s = 35; s < 58; ++s) {
+        initial.push_back(onSection(s));
+    }
     const auto first35 = onSection(35);
     const auto before58 = onSection(58);
     EXPECT_EQ(before58, 0);
-    // Paddling on: once the window's first section passes 35, its decorations move 23 ahead.
+    // Paddling on: once the window's first section passes 35, its decorations move 23 ahead;
+    // the sections still in view keep theirs.
     for (int s = start + 1; s <= 39; ++s) {
         t.updateWindow(viewerAt(s, true));
     }
     EXPECT_EQ(t.window.first, 36);
     EXPECT_EQ(onSection(35), 0);
     EXPECT_EQ(onSection(58), first35);
+    for (int s = 36; s < 58; ++s) {
+        EXPECT_EQ(onSection(s), initial[static_cast<size_t>(s - 35)]) << s;
+    }
+    EXPECT_EQ(onSection(59), 0);
     EXPECT_EQ(f.decorations.size(), count);
     // Turning round sends the ones that fall out of the window ahead back behind.
     t.updateWindow(viewerAt(39, false)); // window [19, 42]

@@ -319,6 +319,26 @@ TEST_F(KayakTest, SeatLiftsEveryMeshByAQuarterOfTheHull) {
     }
 }
 
+TEST_F(KayakTest, EachStrokePlaysItsOwnPaddlerBook) {
+    // The books are left, right, forward and back; the still paddler shows when idle.
+    const struct {
+        uint32_t keys;
+        int book;
+    } cases[] = {{KEY_UP, 2}, {KEY_DOWN, 3}, {KEY_LEFT, 0}, {KEY_RIGHT, 1}, {0, -1}};
+    for (const auto& c : cases) {
+        KayakModel kayak;
+        Racer r = makeRacer();
+        r.attachModel(&kayak.model, &kayak.node);
+        frames(r, c.keys, 0.25f, 0.05f);
+        for (int book = 0; book < 4; ++book) {
+            EXPECT_EQ(r.animations[book].current() >= 0, book == c.book)
+                << "keys " << c.keys << ", book " << book;
+        }
+        ASSERT_NE(r.paddlerMesh, nullptr);
+        EXPECT_EQ(r.paddlerMesh->visible, c.book < 0) << "keys " << c.keys;
+    }
+}
+
 TEST(FlipBook, FramesShowUntilTheirStartAndMirror) {
     Object3D a, b, c;
     FlipBook book;
