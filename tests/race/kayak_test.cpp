@@ -309,6 +309,33 @@ TEST_F(KayakTest, AutopilotPaddlesDownstreamAndIgnoresKeys) {
     EXPECT_NEAR(r.body.position.x, 0.0f, 0.5f);
 }
 
+TEST_F(KayakTest, AutopilotTurnsAFractionOfTheWayToTheNextPointEachFrame) {
+    // Beside the centre line, heading straight downstream: each 40 ms frame turns the kayak
+    // about 3 dt = 0.12 of the way towards the next point (its heading follows a frame later),
+    // never past it.
+    Racer r = makeRacer(5);
+    r.autopilot = true;
+    r.body.position.x = 3.0f;
+    auto heading = [&] { return std::atan2(r.body.direction.x, r.body.direction.z); };
+    auto towards = [&] {
+        const Vector3D g = r.nextPoint - r.body.position;
+        return std::atan2(g.x, g.z);
+    };
+    r.update(0.04f);
+    const float target = towards();
+    ASSERT_LT(target, -0.2f);
+    ASSERT_FLOAT_EQ(heading(), 0.0f);
+    r.update(0.04f);
+    EXPECT_GT(heading() / target, 0.08f);
+    EXPECT_LT(heading() / target, 0.18f);
+    for (int frame = 0; frame < 10; ++frame) {
+        const float before = heading();
+        r.update(0.04f);
+        EXPECT_LT(heading(), before) << frame; // on towards the centre line
+        EXPECT_GT(heading(), towards()) << frame;
+    }
+}
+
 TEST_F(KayakTest, SeatLiftsEveryMeshByAQuarterOfTheHull) {
     KayakModel kayak;
     Racer r(river.links, true, true);
@@ -369,6 +396,34 @@ TEST(FlipBook, FramesShowUntilTheirStartAndMirror) {
     book.reset();
     EXPECT_EQ(book.current(), -1);
     EXPECT_FALSE(a.visible);
+}
+
+TEST(FlipBook, ForwardStrokesRunThePaddlerFramesUpAndBackStrokesDown) {
+    StraightRiver river;
+    KayakModel kayak;
+    Racer r(river.links, true, true);
+    r.attachModel(&kayak.model, &kayak.node);
+    const struct {
+        int book;
+        std::wstring shown;
+    } cases[] = {{2, L"0123401234"}, {3, L"4321043210"}, {0, L"01234"}, {1, L"01234"}};
+    for (const auto& c : cases) {
+        // The frames shown over one cycle, in 10 ms steps, each once.
+        std::wstring shown;
+        for (int ms = 0; ms < r.animations[c.book].start(r.animations[c.book].count() - 1) + 300;
+             ms += 10) {
+            r.animations[c.book].advance(10);
+            for (int f = 0; f < 5; ++f) {
+                const Object3D* mesh = kayak.model.findMesh(L"racer_S" + std::to_wstring(f));
+                const wchar_t digit = static_cast<wchar_t>(L'0' + f);
+                if (mesh->visible && (shown.empty() || shown.back() != digit)) {
+                    shown += digit;
+                }
+            }
+        }
+        r.animations[c.book].reset();
+        EXPECT_EQ(shown.substr(0, c.shown.size()), c.shown) << "book " << c.book;
+    }
 }
 
 TEST(FlipBook, KayakBooksMirrorByPaddler) {
