@@ -365,6 +365,17 @@ TEST_F(TrackGenerationTest, ACourseWithoutRiverModelFailsWithAnErrorNamingTheFil
     EXPECT_NE(messages.find("grpTrack"), std::string::npos) << messages;
 }
 
+TEST_F(TrackGenerationTest, ARiverWhoseSectionsAllLieOnOneSpotFails) {
+    CourseSpec plan;
+    plan.spacing = 0.0f; // no length: no spacing to see ahead by
+    writeCourse(plan);
+    makeCanvas();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(generate());
+    const std::string messages = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find("too few river sections"), std::string::npos) << messages;
+}
+
 TEST_F(TrackGenerationTest, TooFewSectionsForMarkersOrDecorationsFail) {
     // 40 sections at a view depth of 20 cannot hold increasing markers; 50 can, but not the
     // decorations of the first frame; without decorations 50 are enough.
@@ -373,8 +384,11 @@ TEST_F(TrackGenerationTest, TooFewSectionsForMarkersOrDecorationsFail) {
         std::string decorPerSeg;
         bool ok;
     };
-    for (const Case& c :
-         {Case{40, "0", false}, Case{50, "1", false}, Case{50, "0", true}, Case{2, "0", false}}) {
+    // 43 = 2 viewDepth + 3 is just enough without decorations; a missing decorPerSeg means
+    // none; 58 is just enough with them.
+    for (const Case& c : {Case{40, "0", false}, Case{50, "1", false}, Case{50, "0", true},
+                          Case{2, "0", false}, Case{43, "0", true}, Case{42, "0", false},
+                          Case{50, "", true}, Case{58, "1", true}, Case{57, "1", false}}) {
         CourseSpec plan;
         plan.sections = c.sections;
         // Keep the view depth at 20: spacing such that ten times the measured gaps over n - 1
