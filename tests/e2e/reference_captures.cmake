@@ -7,10 +7,8 @@
 # ARGS and CAPTURES may come joined with "|".
 string(REPLACE "|" ";" ARGS "${ARGS}")
 string(REPLACE "|" ";" CAPTURES "${CAPTURES}")
-file(REMOVE_RECURSE ${OUT})
-file(MAKE_DIRECTORY ${OUT}/data ${OUT}/cache)
-file(COPY ${RESOURCES} DESTINATION ${OUT}/data)
-set(data ${OUT}/data/resources)
+include(${CMAKE_CURRENT_LIST_DIR}/game_chain.cmake)
+game_chain_prepare()
 
 set(script ${SCRIPT})
 if(SCALE EQUAL 2)
@@ -28,39 +26,7 @@ if(SCALE EQUAL 2)
   file(WRITE ${script} "${scaled}")
 endif()
 
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env XDG_CACHE_HOME=${OUT}/cache XDG_CONFIG_HOME=${OUT}/config
-    SDL_AUDIODRIVER=dummy
-    ${EXE} --headless --data-dir ${data} --script ${script} --capture-dir ${OUT}/captures ${ARGS}
-  RESULT_VARIABLE result
-  OUTPUT_VARIABLE output
-  ERROR_VARIABLE errors
-  TIMEOUT 600)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "${EXE} ended with ${result}:\n${output}\n${errors}")
-endif()
-set(log ${OUT}/captures/script.log)
-foreach(i RANGE 6000)
-  if(EXISTS ${log})
-    file(STRINGS ${log} ends REGEX "^instance [0-9]+ (end|stalled)")
-    if(ends)
-      break()
-    endif()
-  endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 0.1)
-endforeach()
-if(EXISTS ${log})
-  file(READ ${log} text)
-endif()
-if(NOT ends OR ends MATCHES "stalled")
-  message(FATAL_ERROR "the chain of instances did not end; log:\n${text}")
-endif()
-file(STRINGS ${log} exits REGEX "^instance [0-9]+ exit ")
-foreach(line ${exits})
-  if(NOT line MATCHES " exit 0$")
-    message(FATAL_ERROR "an instance failed: ${line}; log:\n${text}")
-  endif()
-endforeach()
+game_chain_run(${script} 600)
 
 set(differing "")
 foreach(name ${CAPTURES})

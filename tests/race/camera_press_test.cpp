@@ -23,6 +23,22 @@ protected:
         race_->onKey(WM_KEYUP, VK_RETURN);
         frames(1, 16);
     }
+
+    // The window's 16 ms from a section before an animal reaches the photo window (1 to 6
+    // sections ahead; only then can the button light) until it is level; between animals the
+    // river passes in frames of 125 ms, which move the race as far per second, so that the
+    // sanitizer runs draw far fewer frames there.
+    int frameMs() {
+        const auto r = inside(*race_);
+        const int s = r.racer->section;
+        for (const PlacedObject& animal : r.track->furniture.animals) {
+            if (animal.side != SIDE_PHOTOGRAPHED && animal.section >= s &&
+                animal.section <= s + 7) {
+                return 16;
+            }
+        }
+        return 125;
+    }
 };
 
 TEST_F(CameraPressTest, EveryPressOfALitButtonGivesAPictureWithPoints) {
@@ -31,8 +47,12 @@ TEST_F(CameraPressTest, EveryPressOfALitButtonGivesAPictureWithPoints) {
     r.frameTimer().reset();
     r.onKey(WM_KEYDOWN, VK_UP);
     int pictures = 0;
-    for (int frame = 0; frame < 2500 && host_.ends.empty(); ++frame) {
-        frames(1, 16);
+    int litCoarse = 0;                                    // frames of 125 ms with the button lit
+    for (int ms = 0; ms < 40000 && host_.ends.empty();) { // 40 s of the race
+        const int frame = frameMs();
+        frames(1, frame);
+        ms += frame;
+        litCoarse += lit() && frame != 16 ? 1 : 0;
         // The button follows the target every frame, and the arrow with it.
         EXPECT_EQ(lit(), inside(r).photo.targetLit());
         if (!lit() || inside(r).photo.active()) {
@@ -40,7 +60,7 @@ TEST_F(CameraPressTest, EveryPressOfALitButtonGivesAPictureWithPoints) {
         }
         EXPECT_TRUE(inside(r).photo.targetInViewNow());
         press();
-        ASSERT_TRUE(inside(r).photo.active()) << "frame " << frame;
+        ASSERT_TRUE(inside(r).photo.active()) << "at " << ms << " ms";
         // The zoom settles on the animal; then the picture.
         for (int wait = 0;
              wait < 120 && inside(r).photo.picturePoints() == 0 && inside(r).photo.active();
@@ -59,6 +79,7 @@ TEST_F(CameraPressTest, EveryPressOfALitButtonGivesAPictureWithPoints) {
         EXPECT_TRUE(inside(r).mainScene->visible);
     }
     EXPECT_GE(pictures, 2);
+    EXPECT_EQ(litCoarse, 0) << "the button lights only with an animal in the photo window";
 }
 
 TEST_F(CameraPressTest, APressWithNoAnimalInViewOpensNothing) {

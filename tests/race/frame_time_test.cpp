@@ -58,9 +58,12 @@ protected:
         return count > 0 ? sum / static_cast<float>(count) : 0.0f;
     }
 
-    // Up 5 s, left 1 s, up 5 s at frames of ms; a sample after every whole second.
+    // Up 5 s, left 1 s, up 5 s at frames of ms; a sample after every whole second. The 3D view
+    // is the race's smallest window (a quarter of the screen's pixels): what is compared is
+    // where the kayak and the camera go, which the window's size does not change, not what is
+    // drawn.
     std::vector<Sample> run(int ms) {
-        EXPECT_EQ(startRace(), RaceSetUpResult::Ready);
+        EXPECT_EQ(startRace(2), RaceSetUpResult::Ready);
         race_->frameTimer().reset(); // the first frame is one of ms as well
         elapsed_ = 0;
         std::vector<Sample> samples;

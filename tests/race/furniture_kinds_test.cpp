@@ -18,6 +18,14 @@ TEST(FurnitureKindsTest, DecorationValueWithParenthesesGivesOneScaledKind) {
     EXPECT_FLOAT_EQ(kinds[0].height, 2.4f);
     EXPECT_FLOAT_EQ(kinds[0].bankOffset, 0.4f);
     EXPECT_EQ(kinds[0].weight, 1);
+    // Names inside the list are trimmed at both ends as well.
+    kinds = parseDecorKinds(contentsTokens(L"contents:(a.bmp;1;1;1;0; \tbush.bmp \t;1;1;1;0)"));
+    ASSERT_EQ(kinds.size(), 2u);
+    EXPECT_EQ(kinds[1].image, L"bush.bmp");
+    const std::vector<AnimalKind> animals =
+        parseAnimalKinds(contentsTokens(L"contents:(Fox;1;0;2;  Owl ;-1;0;3)"));
+    ASSERT_EQ(animals.size(), 2u);
+    EXPECT_EQ(animals[1].name, L"Owl");
 }
 
 TEST(FurnitureKindsTest, IncompleteKindsAndMissingContentsAreIgnored) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "engine/scene/model_node.h"
 #include "engine/texture/texture.h"
@@ -28,6 +29,25 @@ protected:
         track_->groundBelow(q, normal);
         return p.y - q.y;
     }
+
+    // Where an object stands on its section: `in` is the fraction of the way from its bank
+    // point (vertex 2 for side 1, vertex 6 for side 0) to the centre line, `along` how far it
+    // stands upstream of the section line in sections' direction / meanSpacing.
+    struct BankPlace {
+        float in;
+        float along;
+    };
+    BankPlace placeOf(const PlacedObject& object) const {
+        const RiverTrack& t = *track_;
+        const size_t s = static_cast<size_t>(object.section);
+        const Vertex3D& b = t.trackMesh->vertices[9 * s + (object.side == 1 ? 2 : 6)];
+        const Vector3D bank = vectorFromFixed(b.x, b.y, b.z);
+        const Vector3D& centre = t.centreLine[s];
+        const Vector3D& below = t.centreLine[(s + 1) % static_cast<size_t>(t.n)];
+        const Vector3D p = object.position();
+        return {(p.x - bank.x) / (centre.x - bank.x),
+                (p.z - bank.z) / (centre.z - below.z) * t.meanSpacing};
+    }
 };
 
 TEST_F(FurniturePlacementTest, EighteenAnimalsSpreadBetweenTheFirstCheckpointAndTheFinish) {
@@ -38,6 +58,7 @@ TEST_F(FurniturePlacementTest, EighteenAnimalsSpreadBetweenTheFirstCheckpointAnd
     EXPECT_EQ(f.totalWeight, 2);
     ASSERT_EQ(f.animals.size(), 18u);
     const int span = track_->markers[11] - track_->markers[1];
+    int poses[2] = {0, 0};
     for (int k = 0; k < 18; ++k) {
         const PlacedObject& a = f.animals[static_cast<size_t>(k)];
         const int base = (k * span) / 18 + track_->markers[1];
@@ -70,7 +91,20 @@ TEST_F(FurniturePlacementTest, EighteenAnimalsSpreadBetweenTheFirstCheckpointAnd
         EXPECT_NE(model->materials[0]->texture, nullptr);
         EXPECT_EQ(model->meshes[0]->vertices[0].u, a.side == 1 ? UV_ONE : 0);
         EXPECT_EQ(model->meshes[0]->vertices[2].u, a.side == 1 ? 0 : UV_ONE);
+        // One of its kind's two poses.
+        const AnimalKind& pictures = f.animalKinds[static_cast<size_t>(kind)];
+        const TextureMap* shown = model->materials[0]->texture;
+        EXPECT_TRUE(shown == pictures.textures[0] || shown == pictures.textures[1]) << k;
+        ++poses[shown == pictures.textures[1] ? 1 : 0];
+        // On its own bank, its offset (+- 0.05) in from the bank point, 0.2 to 0.8 upstream.
+        const BankPlace at = placeOf(a);
+        EXPECT_NEAR(at.in, static_cast<float>(a.offset) * 0.01f, 0.0501f) << k;
+        EXPECT_GE(at.along, 0.199f) << k;
+        EXPECT_LE(at.along, 0.801f) << k;
+        EXPECT_EQ(a.position().x < 0.0f, a.side == 1) << k;
     }
+    EXPECT_GT(poses[0], 0);
+    EXPECT_GT(poses[1], 0);
     EXPECT_EQ(f.decorations.size(), 0u); // decorations come with the first frame
 }
 
@@ -167,7 +201,9 @@ TEST_F(FurniturePlacementTest, TwelveBannersWithTheirOwnLabelledBoards) {
 }
 
 TEST_F(FurniturePlacementTest, DecorationsAppearInTheFirstFrameAndMoveWithTheWindow) {
-    writeCourse(CourseSpec{});
+    CourseSpec plan;
+    plan.keys["track.decorPerSeg"] = "3"; // two to four on every section
+    writeCourse(plan);
     ASSERT_TRUE(generate());
     RiverTrack& t = *track_;
     const TrackFurniture& f = t.furniture;
@@ -189,16 +225,25 @@ TEST_F(FurniturePlacementTest, DecorationsAppearInTheFirstFrameAndMoveWithTheWin
         return std::count_if(f.decorations.begin(), f.decorations.end(),
                              [&](const PlacedObject& d) { return d.section == s; });
     };
+    std::vector<long> initial;
+    for (int s = 35; s < 58; ++s) {
+        initial.push_back(onSection(s));
+    }
     const auto first35 = onSection(35);
     const auto before58 = onSection(58);
     EXPECT_EQ(before58, 0);
-    // Paddling on: once the window's first section passes 35, its decorations move 23 ahead.
+    // Paddling on: once the window's first section passes 35, its decorations move 23 ahead;
+    // the sections still in view keep theirs.
     for (int s = start + 1; s <= 39; ++s) {
         t.updateWindow(viewerAt(s, true));
     }
     EXPECT_EQ(t.window.first, 36);
     EXPECT_EQ(onSection(35), 0);
     EXPECT_EQ(onSection(58), first35);
+    for (int s = 36; s < 58; ++s) {
+        EXPECT_EQ(onSection(s), initial[static_cast<size_t>(s - 35)]) << s;
+    }
+    EXPECT_EQ(onSection(59), 0);
     EXPECT_EQ(f.decorations.size(), count);
     // Turning round sends the ones that fall out of the window ahead back behind.
     t.updateWindow(viewerAt(39, false)); // window [19, 42]
@@ -206,6 +251,97 @@ TEST_F(FurniturePlacementTest, DecorationsAppearInTheFirstFrameAndMoveWithTheWin
         EXPECT_TRUE(d.section < 59) << d.section;
     }
     EXPECT_EQ(f.decorations.size(), count);
+}
+
+TEST_F(FurniturePlacementTest, EachSectionGetsAboutTheSetCountOfDecorationsOfEveryKind) {
+    CourseSpec plan;
+    plan.keys["track.decor"] = "contents:(tree.bmp; 2; 3; 0.5; 0; rock.bmp; 2.5; 1.25; 0.625; 0;"
+                               " bush.bmp; 1.25; 2.5; 0.25; 0)";
+    plan.keys["track.decorPerSeg"] = "3";
+    writeCourse(plan);
+    writeBytes("scenes/decor/rock.bmp", writers::encodeBmp(picture(16, 8, 0x808080)));
+    writeBytes("scenes/decor/bush.bmp", writers::encodeBmp(picture(8, 16, 0x206020)));
+    ASSERT_TRUE(generate());
+    RiverTrack& t = *track_;
+    const TrackFurniture& f = t.furniture;
+    ASSERT_EQ(f.decorKinds.size(), 3u);
+    t.updateWindow(viewerAt(t.markers[0] + 1, true)); // window [20, 43]: sections 35 .. 57
+    // Width, height and bank offset of each kind, times 0.8, in hundredths.
+    const int fields[3][3] = {{160, 240, 40}, {200, 100, 50}, {100, 200, 20}};
+    std::set<int> kinds, sides, counts;
+    for (int s = 35; s < 58; ++s) {
+        std::vector<float> along;
+        for (const PlacedObject& d : f.decorations) {
+            if (d.section != s) {
+                continue;
+            }
+            ASSERT_GE(d.kind, 0);
+            ASSERT_LT(d.kind, 3);
+            kinds.insert(d.kind);
+            sides.insert(d.side);
+            const int* kind = fields[d.kind];
+            EXPECT_EQ(d.value, kind[0]) << d.kind;
+            EXPECT_EQ(d.size, kind[1]) << d.kind;
+            EXPECT_EQ(d.offset, kind[2]) << d.kind;
+            EXPECT_EQ(d.node->model()->materials[0]->texture,
+                      f.decorKinds[static_cast<size_t>(d.kind)].texture);
+            EXPECT_NEAR(heightAboveGround(d), static_cast<float>(kind[1]) * 0.0095f, 0.01f);
+            const BankPlace at = placeOf(d);
+            EXPECT_NEAR(at.in, static_cast<float>(kind[2]) * 0.01f, 0.0501f);
+            along.push_back(at.along);
+        }
+        // decorPerSeg - 1 .. + 1 of them, evenly spaced from the section line upstream.
+        const int m = static_cast<int>(along.size());
+        counts.insert(m);
+        EXPECT_GE(m, 2) << s;
+        EXPECT_LE(m, 4) << s;
+        std::sort(along.begin(), along.end());
+        for (int j = 0; j < m; ++j) {
+            EXPECT_NEAR(along[static_cast<size_t>(j)],
+                        static_cast<float>(j) / static_cast<float>(m + 1), 1e-4f)
+                << s << " " << j;
+        }
+    }
+    EXPECT_EQ(kinds.size(), 3u);
+    EXPECT_EQ(sides.size(), 2u);
+    EXPECT_EQ(counts.size(), 3u); // 2, 3 and 4 all occur over 23 sections
+    EXPECT_EQ(f.decorations.size(),
+              static_cast<size_t>(std::count_if(
+                  f.decorations.begin(), f.decorations.end(),
+                  [](const PlacedObject& d) { return d.section >= 35 && d.section < 58; })));
+}
+
+TEST_F(FurniturePlacementTest, AnAnimalInTheViewfinderIsHeldAsTheTargetUntilPhotographed) {
+    writeCourse(CourseSpec{});
+    ASSERT_TRUE(generate());
+    RiverTrack& t = *track_;
+    TrackFurniture& f = t.furniture;
+    // Paddled on past animal 0: it left the photo window [s + 1, s + 6].
+    const int s = f.animals[0].section + 1;
+    t.updateWindow(viewerAt(s, true));
+    ASSERT_FALSE(f.animals[0].visible());
+    ASSERT_NE(f.photoTarget, 0);
+    // Photo mode still follows it: it shows and stays the target.
+    f.holdTarget(0);
+    EXPECT_TRUE(f.animals[0].visible());
+    EXPECT_EQ(f.photoTarget, 0);
+    EXPECT_EQ(f.target(), &f.animals[0]);
+    // Looking upstream there is no target of its own, but the held one is kept.
+    t.updateWindow(viewerAt(s + 1, false));
+    EXPECT_EQ(f.photoTarget, -1);
+    f.holdTarget(0);
+    EXPECT_EQ(f.photoTarget, 0);
+    // The picture taken marks it; it is not held again.
+    f.markDone();
+    t.updateWindow(viewerAt(s + 2, true));
+    const int next = f.photoTarget;
+    f.holdTarget(0);
+    EXPECT_FALSE(f.animals[0].visible());
+    EXPECT_EQ(f.photoTarget, next);
+    // Indices outside the list change nothing.
+    f.holdTarget(-1);
+    f.holdTarget(18);
+    EXPECT_EQ(f.photoTarget, next);
 }
 
 TEST_F(FurniturePlacementTest, PhotoTargetOnlyLookingDownstreamAndPhotographedAnimalsStayHidden) {

@@ -309,6 +309,33 @@ TEST_F(KayakTest, AutopilotPaddlesDownstreamAndIgnoresKeys) {
     EXPECT_NEAR(r.body.position.x, 0.0f, 0.5f);
 }
 
+TEST_F(KayakTest, AutopilotTurnsAFractionOfTheWayToTheNextPointEachFrame) {
+    // Beside the centre line, heading straight downstream: each 40 ms frame turns the kayak
+    // about 3 dt = 0.12 of the way towards the next point (its heading follows a frame later),
+    // never past it.
+    Racer r = makeRacer(5);
+    r.autopilot = true;
+    r.body.position.x = 3.0f;
+    auto heading = [&] { return std::atan2(r.body.direction.x, r.body.direction.z); };
+    auto towards = [&] {
+        const Vector3D g = r.nextPoint - r.body.position;
+        return std::atan2(g.x, g.z);
+    };
+    r.update(0.04f);
+    const float target = towards();
+    ASSERT_LT(target, -0.2f);
+    ASSERT_FLOAT_EQ(heading(), 0.0f);
+    r.update(0.04f);
+    EXPECT_GT(heading() / target, 0.08f);
+    EXPECT_LT(heading() / target, 0.18f);
+    for (int frame = 0; frame < 10; ++frame) {
+        const float before = heading();
+        r.update(0.04f);
+        EXPECT_LT(heading(), before) << frame; // on towards the centre line
+        EXPECT_GT(heading(), towards()) << frame;
+    }
+}
+
 TEST_F(KayakTest, SeatLiftsEveryMeshByAQuarterOfTheHull) {
     KayakModel kayak;
     Racer r(river.links, true, true);
@@ -316,6 +343,26 @@ TEST_F(KayakTest, SeatLiftsEveryMeshByAQuarterOfTheHull) {
     r.seat();
     for (Object3D* mesh : kayak.model.meshes) {
         EXPECT_NEAR(mesh->matrix.m[7], 0.4f * 0.25f, 1e-3f) << std::wstring(mesh->name).size();
+    }
+}
+
+TEST_F(KayakTest, EachStrokePlaysItsOwnPaddlerBook) {
+    // The books are left, right, forward and back; the still paddler shows when idle.
+    const struct {
+        uint32_t keys;
+        int book;
+    } cases[] = {{KEY_UP, 2}, {KEY_DOWN, 3}, {KEY_LEFT, 0}, {KEY_RIGHT, 1}, {0, -1}};
+    for (const auto& c : cases) {
+        KayakModel kayak;
+        Racer r = makeRacer();
+        r.attachModel(&kayak.model, &kayak.node);
+        frames(r, c.keys, 0.25f, 0.05f);
+        for (int book = 0; book < 4; ++book) {
+            EXPECT_EQ(r.animations[book].current() >= 0, book == c.book)
+                << "keys " << c.keys << ", book " << book;
+        }
+        ASSERT_NE(r.paddlerMesh, nullptr);
+        EXPECT_EQ(r.paddlerMesh->visible, c.book < 0) << "keys " << c.keys;
     }
 }
 
@@ -349,6 +396,34 @@ TEST(FlipBook, FramesShowUntilTheirStartAndMirror) {
     book.reset();
     EXPECT_EQ(book.current(), -1);
     EXPECT_FALSE(a.visible);
+}
+
+TEST(FlipBook, ForwardStrokesRunThePaddlerFramesUpAndBackStrokesDown) {
+    StraightRiver river;
+    KayakModel kayak;
+    Racer r(river.links, true, true);
+    r.attachModel(&kayak.model, &kayak.node);
+    const struct {
+        int book;
+        std::wstring shown;
+    } cases[] = {{2, L"0123401234"}, {3, L"4321043210"}, {0, L"01234"}, {1, L"01234"}};
+    for (const auto& c : cases) {
+        // The frames shown over one cycle, in 10 ms steps, each once.
+        std::wstring shown;
+        for (int ms = 0; ms < r.animations[c.book].start(r.animations[c.book].count() - 1) + 300;
+             ms += 10) {
+            r.animations[c.book].advance(10);
+            for (int f = 0; f < 5; ++f) {
+                const Object3D* mesh = kayak.model.findMesh(L"racer_S" + std::to_wstring(f));
+                const wchar_t digit = static_cast<wchar_t>(L'0' + f);
+                if (mesh->visible && (shown.empty() || shown.back() != digit)) {
+                    shown += digit;
+                }
+            }
+        }
+        r.animations[c.book].reset();
+        EXPECT_EQ(shown.substr(0, c.shown.size()), c.shown) << "book " << c.book;
+    }
 }
 
 TEST(FlipBook, KayakBooksMirrorByPaddler) {

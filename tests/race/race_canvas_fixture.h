@@ -1,9 +1,14 @@
 // tests/race/race_canvas_fixture.h - tests-internal (race canvas tests)
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/properties/properties.h"
@@ -88,11 +93,65 @@ protected:
         TrackCourseFixture::TearDown();
     }
 
-    void writeRaceFiles(int windowSize, int orientation = -1) {
-        // The content tools' test course and the shipped kayaks.
-        ASSERT_TRUE(course::buildTestCourse((root_ / "scenes").string(), "Testriver", 300));
+    // The content tools' test course and the shipped kayaks. Painting them is most of a race's
+    // set-up (under the sanitizers some seconds), and every test runs in a process of its own,
+    // so the first one paints them into the build's test cache, named after this test program
+    // (a rebuilt program, whose tools may paint differently, gets a folder of its own), and
+    // every race copies them from there.
+    static std::filesystem::path paintedContent() {
+        namespace fs = std::filesystem;
+        const fs::path cache = fs::path(QN_BUILD_DIR) / "test-cache";
+        const fs::path self = fs::read_symlink("/proc/self/exe");
+        const auto stamp = fs::last_write_time(self).time_since_epoch().count();
+        const fs::path folder = cache / ("race-content-" + std::to_string(fs::file_size(self)) +
+                                         "-" + std::to_string(static_cast<long long>(stamp)));
+        if (fs::exists(folder / "done")) {
+            return folder;
+        }
+        // Painted aside and renamed into place: races running side by side see all or nothing.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const fs::path aside =
+            cache / ("painting-" + std::string(info->test_suite_name()) + "-" + info->name());
+        fs::remove_all(aside);
+        fs::create_directories(aside);
         std::vector<std::string> written;
-        ASSERT_TRUE(course::writeVehicles((root_ / "vehicle").string(), written));
+        if (!course::buildTestCourse((aside / "scenes").string(), "Testriver", 300) ||
+            !course::writeVehicles((aside / "vehicle").string(), written)) {
+            fs::remove_all(aside);
+            return {};
+        }
+        std::ofstream(aside / "done") << "painted\n";
+        std::error_code taken;
+        fs::rename(aside, folder, taken);
+        if (taken) { // another race was quicker
+            fs::remove_all(aside);
+            return folder;
+        }
+        // The programs built before this one are not run again.
+        for (const fs::directory_entry& e : fs::directory_iterator(cache)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("race-content-", 0) == 0 && e.path() != folder) {
+                fs::remove_all(e.path());
+            }
+        }
+        return folder;
+    }
+
+    void writeContent() {
+        namespace fs = std::filesystem;
+        const fs::path painted = paintedContent();
+        ASSERT_TRUE(fs::exists(painted / "done")) << "the test course could not be painted";
+        for (const char* folder : {"scenes", "vehicle"}) {
+            fs::copy(painted / folder, root_ / folder,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
+    }
+
+    void writeRaceFiles(int windowSize, int orientation = -1) {
+        writeContent();
+        if (HasFatalFailure()) {
+            return;
+        }
         const char* pictures[] = {"camera_disabled.bmp", "camera.bmp",         "camera_mask.bmp",
                                   "camerabtn.bmp",       "camerabtn_mask.bmp", "wrongway.bmp",
                                   "picture.bmp",         "exit.bmp",           "fps.bmp"};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -88,8 +89,10 @@ protected:
         setLayoutScale(1.0f);
         RiverTrack::resetWaterPhases();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // Named after the build as well: test programs of other builds run at the same time.
         root_ = std::filesystem::temp_directory_path() /
-                ("qn_race_" + std::string(info->test_suite_name()) + "_" + info->name());
+                ("qn_race_" + std::to_string(std::hash<std::string>{}(QN_BUILD_DIR)) + "_" +
+                 std::string(info->test_suite_name()) + "_" + info->name());
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "GUI");
         std::filesystem::create_directories(root_ / "scenes" / "common");

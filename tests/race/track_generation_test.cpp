@@ -2,7 +2,9 @@
 // materials, grid, and the courses the river cannot be built from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/canvas/canvas.h"
 #include "engine/texture/texture.h"
@@ -162,6 +164,126 @@ TEST_F(TrackGenerationTest, NarrowRangesMakeTheWaterEdgesJumpEveryEighthSection)
     EXPECT_NEAR(edgeMove(17), edgeMove(3), 1);
 }
 
+// Every range different and the bed undulating: what each vertex of a section gets is told
+// apart by the ranges, which do not overlap (r2 in [0.1, 0.5], r3 in [0.5, 1.5], r4 in
+// [-1, -0.5], the squeeze in [-0.1, 0.1], zig (0.4 - 0.3) / 2 = 0.05). dir is (2, 0, 0), so a
+// move by dir x t shifts x by 4096 t engine units. Compared section by section with the model
+// before shaping.
+TEST_F(TrackGenerationTest, ShapingMovesEachVertexOfASectionByItsOwnDraws) {
+    for (const bool steep : {false, true}) {
+        SCOPED_TRACE(steep ? "steep banks" : "sloping banks");
+        CourseSpec plan;
+        plan.keys["track.upanddown"] = "3";
+        plan.keys["scene.steepbank"] = steep ? "1" : "0";
+        plan.keys["scene.zigzag1"] = "p1:0.1, p2:0.3";
+        plan.keys["scene.zigzag2"] = "p1:0.1, p2:0.5";
+        plan.keys["scene.zigzag3"] = "p1:0.5, p2:1.5";
+        plan.keys["scene.zigzag4"] = "p1:-1, p2:-0.5";
+        writeCourse(plan);
+        ASSERT_TRUE(generate(3));
+        std::unique_ptr<Group3D> before = unshapedModel();
+        const std::vector<Vertex3D>& bed0 = before->findMesh(L"track")->vertices;
+        const std::vector<Vertex3D>& water0 = before->findMesh(L"flow")->vertices;
+        const std::vector<Vertex3D>& bed = track_->trackMesh->vertices;
+        const std::vector<Vertex3D>& water = track_->flowMesh->vertices;
+        auto dx = [&](int i, int k) {
+            const size_t at = static_cast<size_t>(9 * i + k);
+            return bed[at].x - bed0[at].x;
+        };
+        auto dy = [&](int i, int k) {
+            const size_t at = static_cast<size_t>(9 * i + k);
+            return bed[at].y - bed0[at].y;
+        };
+        auto wx = [&](int i, int j) {
+            const size_t at = static_cast<size_t>(5 * i + j);
+            return water[at].x - water0[at].x;
+        };
+        auto wy = [&](int i, int j) {
+            const size_t at = static_cast<size_t>(5 * i + j);
+            return water[at].y - water0[at].y;
+        };
+        auto within = [](float value, float lo, float hi) {
+            return value >= lo - 0.001f && value <= hi + 0.001f;
+        };
+        const int start = track_->markers[0];
+        int sidesDiffer = 0;
+        float lowest = 1.0f, highest = -1.0f;
+        for (int i = 1; i < track_->n; ++i) {
+            // The water's edges (a = 1) carry the section's height and nothing else.
+            const int Y = dy(i, 3);
+            const float y = static_cast<float>(Y) / 2048.0f;
+            const float zig = (i / 8) % 2 == 0 ? 0.05f : 0.0f;
+            const int squeeze = dx(i, 2); // 4096 squeeze: the slope vertex moves by it alone
+            std::string why;
+            if (dy(i, 5) != Y) {
+                why = "the two water edges at different heights";
+            } else if (!within(static_cast<float>(squeeze) / 4096.0f, -0.1f, 0.1f) ||
+                       dx(i, 6) != -squeeze) {
+                why = "squeeze out of its range or not mirrored";
+            } else if (std::abs(dy(i, 4) - Y - 4096 - squeeze) > 1) {
+                why = "the bed's middle not raised by 2 (squeeze + 1)";
+            } else if (std::abs(dx(i, 3) - squeeze - static_cast<int>(4096.0f * zig)) > 1 ||
+                       std::abs(dx(i, 5) + squeeze + static_cast<int>(4096.0f * zig)) > 1) {
+                why = "the water edges not pulled in by squeeze + zig";
+            }
+            for (const int side : {0, 1}) {
+                // Outer vertices of the bank: k = 0, 1 (left) or 8, 7 (right), slope 2 or 6.
+                const int outer = side == 0 ? 0 : 8, next = side == 0 ? 1 : 7;
+                const int slope = side == 0 ? 2 : 6, sign = side == 0 ? 1 : -1;
+                const int pull = sign * (dx(i, next) - dx(i, slope)); // 4096 r2
+                if (!why.empty()) {
+                    break;
+                }
+                if (dy(i, outer) != dy(i, next)) {
+                    why = "the outer pair of a bank not raised by the same r3";
+                } else if (!within(static_cast<float>(dy(i, next) - Y) / 2048.0f, 0.5f, 1.5f)) {
+                    why = "the outer bank's rise not from the third range";
+                } else if (!within(static_cast<float>(dy(i, slope) - Y) / 2048.0f, -1.0f, -0.5f)) {
+                    why = "the slope's rise not from the fourth range";
+                } else if (!within(static_cast<float>(pull) / 4096.0f, 0.1f, 0.5f)) {
+                    why = "the outer pull not from the second range";
+                } else if (std::abs(sign * (dx(i, outer) - dx(i, slope)) - (steep ? 1 : 2) * pull) >
+                           2) {
+                    why = steep ? "steep: the outermost vertex not pulled as its neighbour"
+                                : "the outermost vertex not pulled twice as far";
+                }
+            }
+            // The water: smoothed height plus the level, its edges pulled by squeeze + zig.
+            const float waterY =
+                0.75f * y + 0.25f * static_cast<float>(dy(i - 1, 3)) / 2048.0f + 0.3f;
+            if (why.empty()) {
+                for (int j = 0; j < 5 && why.empty(); ++j) {
+                    const int b = std::abs(j - 2), sign = j < 2 ? 1 : -1;
+                    if (std::abs(static_cast<float>(wy(i, j)) / 2048.0f - waterY) > 0.002f) {
+                        why = "water height not 0.75 y + 0.25 y before + level";
+                    } else if (std::abs(sign * wx(i, j) - b * dx(i, 3) / 2) > 2) {
+                        why = "water edge not pulled by (squeeze + zig) b / 2";
+                    }
+                }
+            }
+            if (!why.empty()) {
+                ADD_FAILURE() << why << " at section " << i;
+                return;
+            }
+            sidesDiffer += dy(i, 1) != dy(i, 7) ? 1 : 0;
+            if (i >= start) {
+                // The bed undulates by 3 sin(i / 2) about the fall, plus up to 0.4 either way (the
+                // sine table is some 0.005 off std::sin at this amplitude).
+                const float noise = y + 0.5f * static_cast<float>(i) -
+                                    3.0f * std::sin(0.5f * static_cast<float>(i));
+                EXPECT_TRUE(within(noise, -0.41f, 0.41f)) << "section " << i << ": " << noise;
+                lowest = std::min(lowest, noise);
+                highest = std::max(highest, noise);
+            }
+        }
+        EXPECT_GT(sidesDiffer, track_->n / 2) << "each side draws its own values";
+        EXPECT_GT(highest - lowest, 0.5f) << "the bed's noise is drawn per section";
+        track_.reset();
+        canvas_.reset();
+        parent_.reset();
+    }
+}
+
 TEST_F(TrackGenerationTest, MaterialsGridAndProgress) {
     CourseSpec plan;
     plan.keys["track.needMask"] = "1";
@@ -243,6 +365,17 @@ TEST_F(TrackGenerationTest, ACourseWithoutRiverModelFailsWithAnErrorNamingTheFil
     EXPECT_NE(messages.find("grpTrack"), std::string::npos) << messages;
 }
 
+TEST_F(TrackGenerationTest, ARiverWhoseSectionsAllLieOnOneSpotFails) {
+    CourseSpec plan;
+    plan.spacing = 0.0f; // no length: no spacing to see ahead by
+    writeCourse(plan);
+    makeCanvas();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(generate());
+    const std::string messages = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find("too few river sections"), std::string::npos) << messages;
+}
+
 TEST_F(TrackGenerationTest, TooFewSectionsForMarkersOrDecorationsFail) {
     // 40 sections at a view depth of 20 cannot hold increasing markers; 50 can, but not the
     // decorations of the first frame; without decorations 50 are enough.
@@ -251,8 +384,11 @@ TEST_F(TrackGenerationTest, TooFewSectionsForMarkersOrDecorationsFail) {
         std::string decorPerSeg;
         bool ok;
     };
-    for (const Case& c :
-         {Case{40, "0", false}, Case{50, "1", false}, Case{50, "0", true}, Case{2, "0", false}}) {
+    // 43 = 2 viewDepth + 3 is just enough without decorations; a missing decorPerSeg means
+    // none; 58 is just enough with them.
+    for (const Case& c : {Case{40, "0", false}, Case{50, "1", false}, Case{50, "0", true},
+                          Case{2, "0", false}, Case{43, "0", true}, Case{42, "0", false},
+                          Case{50, "", true}, Case{58, "1", true}, Case{57, "1", false}}) {
         CourseSpec plan;
         plan.sections = c.sections;
         // Keep the view depth at 20: spacing such that ten times the measured gaps over n - 1
