@@ -6,6 +6,9 @@
 #include "platform/properties/line_reader.h"
 #include "platform/properties/properties_stream.h"
 
+#include <cwchar>
+#include <iterator>
+
 namespace qn {
 
 namespace {
@@ -18,7 +21,13 @@ bool contains(std::wstring_view text, std::wstring_view part) {
 }
 
 std::wstring pseudoKey(std::wstring_view prefix, int number) {
-    return std::wstring(prefix) + std::to_wstring(number);
+    // One allocation: every comment and empty line of a file gets one of these.
+    wchar_t digits[16];
+    const int count = std::swprintf(digits, std::size(digits), L"%d", number);
+    std::wstring key;
+    key.reserve(prefix.size() + static_cast<std::size_t>(count));
+    key.append(prefix).append(digits, static_cast<std::size_t>(count));
+    return key;
 }
 
 // Drops everything from the last "//" on; each search resumes two characters after the
@@ -110,12 +119,12 @@ void Properties::readLines(PropertiesLineReader& reader, std::vector<std::wstrin
                 break; // its last character is no continuation mark
             }
         }
-        addEntryLine(std::move(line), newKeys);
+        addEntryLine(line, newKeys); // the line keeps its buffer for the next one
         line.clear();
     }
 }
 
-void Properties::addEntryLine(std::wstring line, std::vector<std::wstring>* newKeys) {
+void Properties::addEntryLine(std::wstring& line, std::vector<std::wstring>* newKeys) {
     cutLineComment(line);
     const std::size_t at = line.find(entrySeparator_);
     if (at == std::wstring::npos) {

@@ -95,7 +95,7 @@ private:
     struct Expansion;
     Expansion expand(const std::wstring& key, int level, const std::vector<std::wstring>& chain);
     void readLines(class PropertiesLineReader& reader, std::vector<std::wstring>* newKeys);
-    void addEntryLine(std::wstring line, std::vector<std::wstring>* newKeys);
+    void addEntryLine(std::wstring& line, std::vector<std::wstring>* newKeys);
     std::wstring resolveKeyReference(std::wstring key);
 
     HashMap<std::wstring, std::wstring> entries_;
