@@ -36,7 +36,19 @@ Snapshot snapshotOf(qn::Properties& table) {
 
 // What the file's form cannot carry back: a "//" starts a comment when the file is read again,
 // a line ending in '\\' continues on the next one, a carriage return before a line feed is
-// dropped, and so is a byte-order mark at the start of the file.
+// dropped, and so is a byte-order mark at the start of the file. A key is built anew from a
+// "{name}" in it each time it is read (one reference a read), so a key still holding a
+// reference to a key of the table reads back as another key.
+bool namesAKey(const std::wstring& key, const Snapshot& snapshot) {
+    const size_t open = key.find(L'{');
+    const size_t close = open == std::wstring::npos ? open : key.find(L'}', open);
+    if (close == std::wstring::npos) {
+        return false;
+    }
+    const std::wstring name = key.substr(open + 1, close - open - 1);
+    return std::find(snapshot.keys.begin(), snapshot.keys.end(), name) != snapshot.keys.end();
+}
+
 bool carriable(const Snapshot& snapshot) {
     // A byte-order mark that the first line starts with is skipped when the file is read.
     if (!snapshot.keys.empty()) {
@@ -59,6 +71,9 @@ bool carriable(const Snapshot& snapshot) {
         if (!value.empty() && value.back() == L'\r') {
             return false;
         }
+        if (namesAKey(key, snapshot)) {
+            return false;
+        }
         if (key.find(L"//") != std::wstring::npos || value.find(L"//") != std::wstring::npos ||
             (!value.empty() && value.back() == L'\\') ||
             (value.empty() && !key.empty() && key.back() == L'\\')) {
@@ -66,6 +81,21 @@ bool carriable(const Snapshot& snapshot) {
         }
     }
     return true;
+}
+
+// The entry as a line of ASCII for the report: other characters as \\u{XXXX}.
+std::string printable(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char code[16];
+            std::snprintf(code, sizeof code, "\\u{%X}", static_cast<unsigned>(c));
+            out += code;
+        }
+    }
+    return out;
 }
 
 // Loads the file; with exercise the getters and setItem run over every key; then it is saved.
@@ -117,6 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::fprintf(stderr, "entry %zu differs at %zu: saved U+%04X, read back U+%04X\n",
                              i, at, at < a.size() ? static_cast<unsigned>(a[at]) : 0u,
                              at < b.size() ? static_cast<unsigned>(b[at]) : 0u);
+                std::fprintf(stderr, "saved:     %s\nread back: %s\n", printable(a).c_str(),
+                             printable(b).c_str());
                 break;
             }
         }
