@@ -71,7 +71,11 @@ bool carriable(const Snapshot& snapshot) {
         if (!value.empty() && value.back() == L'\r') {
             return false;
         }
-        if (namesAKey(key, snapshot)) {
+        // A key built from a reference may hold what a written key cannot: the entry
+        // separator, blanks at its ends, a comment mark at its start.
+        if (namesAKey(key, snapshot) || key.find(L'=') != std::wstring::npos ||
+            (!key.empty() && (key.front() == L' ' || key.front() == L'\t' || key.back() == L' ' ||
+                              key.back() == L'\t' || key.front() == L'#' || key.front() == L'!'))) {
             return false;
         }
         if (key.find(L"//") != std::wstring::npos || value.find(L"//") != std::wstring::npos ||
@@ -135,10 +139,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Snapshot again = snapshotOf(reread);
     if (!(again == saved) && carriable(saved)) {
         for (size_t i = 0; i < std::max(again.keys.size(), saved.keys.size()); ++i) {
+            // Key and value apart: "a=b" "=c" and "a=b=" "c" are different entries.
             const std::wstring a =
-                i < saved.keys.size() ? saved.keys[i] + L"=" + saved.values[i] : L"";
+                i < saved.keys.size() ? saved.keys[i] + L"\x1F" + saved.values[i] : L"";
             const std::wstring b =
-                i < again.keys.size() ? again.keys[i] + L"=" + again.values[i] : L"";
+                i < again.keys.size() ? again.keys[i] + L"\x1F" + again.values[i] : L"";
             if (a != b) {
                 const size_t at = static_cast<size_t>(
                     std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin())
@@ -152,6 +157,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
         }
+        std::fprintf(stderr,
+                     "saved %zu entries, %d comments, %d empty lines; read back %zu, %d, %d\n",
+                     saved.keys.size(), saved.comments, saved.emptyLines, again.keys.size(),
+                     again.comments, again.emptyLines);
         qn::fuzz::fail("a saved file reads back differently");
     }
     return 0;
