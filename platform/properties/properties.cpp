@@ -154,6 +154,14 @@ std::wstring Properties::resolveKeyReference(std::wstring key) {
 }
 
 bool Properties::save() {
+    return write(true);
+}
+
+bool Properties::saveAsStored() {
+    return write(false);
+}
+
+bool Properties::write(bool expandValues) {
     if (path_.empty() || lostText_) {
         return false; // never write back less than the file held
     }
@@ -164,7 +172,7 @@ bool Properties::save() {
     std::string bytes;
     // Expanding a value stores it back but never adds a key, so the key list stays put.
     for (const std::wstring& key : entries_.keys()) {
-        std::wstring value = getProperty(key).value_or(L"");
+        std::wstring value = (expandValues ? getProperty(key) : getRawProperty(key)).value_or(L"");
         std::wstring line;
         if (isPseudoKey(key)) {
             line = std::move(value);
