@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,9 @@ std::string printable(const std::wstring& text) {
 }
 
 // Loads the file; with exercise the getters and setItem run over every key; then it is saved.
-Snapshot loadAndSave(const std::wstring& folder, bool exercise) {
+// None when the save was refused because the file held a line longer than a read takes (its
+// references expanded past it when it was written): the table keeps the file as it is.
+std::optional<Snapshot> loadAndSave(const std::wstring& folder, bool exercise) {
     qn::Properties table;
     if (!table.load(folder, L"fuzz.properties")) {
         qn::fuzz::fail("the file could not be loaded");
@@ -119,6 +122,9 @@ Snapshot loadAndSave(const std::wstring& folder, bool exercise) {
         }
     }
     if (!table.save()) {
+        if (table.lostText()) {
+            return std::nullopt;
+        }
         qn::fuzz::fail("the file could not be saved");
     }
     return snapshot;
@@ -132,8 +138,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::wstring system = qn::fuzz::systemFolder(folder);
     // The first save brings the file into the form the writer gives; from then on a saved
     // table must read back as it was.
-    loadAndSave(system, true);
-    const Snapshot saved = loadAndSave(system, false);
+    if (!loadAndSave(system, true)) {
+        return 0;
+    }
+    const std::optional<Snapshot> second = loadAndSave(system, false);
+    if (!second) {
+        return 0;
+    }
+    const Snapshot& saved = *second;
     qn::Properties reread;
     reread.load(system, L"fuzz.properties");
     const Snapshot again = snapshotOf(reread);
