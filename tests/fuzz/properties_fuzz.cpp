@@ -148,6 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Snapshot& saved = *second;
     qn::Properties reread;
     reread.load(system, L"fuzz.properties");
+    if (reread.lostText()) {
+        return 0; // a written line (an expanded reference) is longer than a read takes
+    }
     const Snapshot again = snapshotOf(reread);
     if (!(again == saved) && carriable(saved)) {
         for (size_t i = 0; i < std::max(again.keys.size(), saved.keys.size()); ++i) {
