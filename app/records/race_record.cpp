@@ -91,7 +91,9 @@ bool writeRecords(std::wstring_view guiFolder, const std::vector<RaceRecord>& re
         auto entry = splitPair(recordLine(k, record), L'=');
         table.setProperty(entry->first, std::move(entry->second));
     }
-    return table.save();
+    // As stored: a "{4}" in a field is the racer's text, not a reference to the record that
+    // is number 4 in this file.
+    return table.saveAsStored();
 }
 
 namespace {

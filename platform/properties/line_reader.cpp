@@ -5,9 +5,11 @@
 namespace qn {
 
 bool PropertiesLineReader::fillPending() {
-    std::string bytes;
+    // One buffer for all the lines of the file: a line costs no allocation of its own.
+    std::string& bytes = bytes_;
+    bytes.clear();
     int c = 0;
-    while ((c = std::fgetc(stream_)) != EOF) {
+    while ((c = getc_unlocked(stream_)) != EOF) {
         bytes += static_cast<char>(c);
         if (c == '\n') {
             break;

@@ -26,6 +26,7 @@ private:
     bool fillPending();
 
     std::FILE* stream_;
+    std::string bytes_;
     std::wstring pending_;
     std::size_t position_ = 0;
     bool firstLine_ = true;

@@ -6,6 +6,9 @@
 #include "platform/properties/line_reader.h"
 #include "platform/properties/properties_stream.h"
 
+#include <cwchar>
+#include <iterator>
+
 namespace qn {
 
 namespace {
@@ -18,7 +21,13 @@ bool contains(std::wstring_view text, std::wstring_view part) {
 }
 
 std::wstring pseudoKey(std::wstring_view prefix, int number) {
-    return std::wstring(prefix) + std::to_wstring(number);
+    // One allocation: every comment and empty line of a file gets one of these.
+    wchar_t digits[16];
+    const int count = std::swprintf(digits, std::size(digits), L"%d", number);
+    std::wstring key;
+    key.reserve(prefix.size() + static_cast<std::size_t>(count));
+    key.append(prefix).append(digits, static_cast<std::size_t>(count));
+    return key;
 }
 
 // Drops everything from the last "//" on; each search resumes two characters after the
@@ -110,12 +119,12 @@ void Properties::readLines(PropertiesLineReader& reader, std::vector<std::wstrin
                 break; // its last character is no continuation mark
             }
         }
-        addEntryLine(std::move(line), newKeys);
+        addEntryLine(line, newKeys); // the line keeps its buffer for the next one
         line.clear();
     }
 }
 
-void Properties::addEntryLine(std::wstring line, std::vector<std::wstring>* newKeys) {
+void Properties::addEntryLine(std::wstring& line, std::vector<std::wstring>* newKeys) {
     cutLineComment(line);
     const std::size_t at = line.find(entrySeparator_);
     if (at == std::wstring::npos) {
@@ -145,6 +154,14 @@ std::wstring Properties::resolveKeyReference(std::wstring key) {
 }
 
 bool Properties::save() {
+    return write(true);
+}
+
+bool Properties::saveAsStored() {
+    return write(false);
+}
+
+bool Properties::write(bool expandValues) {
     if (path_.empty() || lostText_) {
         return false; // never write back less than the file held
     }
@@ -155,7 +172,7 @@ bool Properties::save() {
     std::string bytes;
     // Expanding a value stores it back but never adds a key, so the key list stays put.
     for (const std::wstring& key : entries_.keys()) {
-        std::wstring value = getProperty(key).value_or(L"");
+        std::wstring value = (expandValues ? getProperty(key) : getRawProperty(key)).value_or(L"");
         std::wstring line;
         if (isPseudoKey(key)) {
             line = std::move(value);

@@ -59,6 +59,9 @@ public:
     // Rewrites the bound file. False without a bound path, when it cannot be written, or when
     // a load dropped text that a rewrite would lose (lostText); the file is then untouched.
     bool save();
+    // Rewrites the bound file as save does, but with every value as stored: "{name}"
+    // references are written as they stand (for files whose texts are data, not templates).
+    bool saveAsStored();
     // A line longer than the read limits was read only in part since the last clear.
     bool lostText() const { return lostText_; }
 
@@ -95,8 +98,9 @@ private:
     struct Expansion;
     Expansion expand(const std::wstring& key, int level, const std::vector<std::wstring>& chain);
     void readLines(class PropertiesLineReader& reader, std::vector<std::wstring>* newKeys);
-    void addEntryLine(std::wstring line, std::vector<std::wstring>* newKeys);
+    void addEntryLine(std::wstring& line, std::vector<std::wstring>* newKeys);
     std::wstring resolveKeyReference(std::wstring key);
+    bool write(bool expandValues);
 
     HashMap<std::wstring, std::wstring> entries_;
     std::wstring path_;

@@ -84,6 +84,15 @@ Properties::Expansion Properties::expand(const std::wstring& key, int level,
 }
 
 std::optional<std::wstring> Properties::getProperty(const std::wstring& key) {
+    // A value without a whole reference in it is its own expansion.
+    const std::wstring* stored = entries_.find(key);
+    if (!stored) {
+        return std::nullopt;
+    }
+    const std::size_t open = stored->find(L'{');
+    if (open == std::wstring::npos || stored->find(L'}', open + 1) == std::wstring::npos) {
+        return *stored;
+    }
     Expansion expansion = expand(key, 0, {key});
     if (!expansion.found) {
         return std::nullopt;

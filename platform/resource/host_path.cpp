@@ -77,8 +77,49 @@ std::wstring systemText(std::string_view text) {
     return fromUtf8(text);
 }
 
+namespace {
+
+// The path with '\\' as '/' and every run of separators as one: what the lookup below gives
+// when every component exists with its letter case as written.
+std::string collapsedSlashes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\\') {
+            c = '/';
+        }
+        if (c != '/' || out.empty() || out.back() != '/') {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// The last component of a collapsed path, or "" when it ends in a separator.
+std::string_view lastComponent(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+} // namespace
+
 std::string hostPath(std::wstring_view path) {
     std::string text = toUtf8(path);
+    // When the whole path exists as written, so does every folder on the way (the host walked
+    // them all): one stat instead of one for each. When only the last component is missing,
+    // that one is looked up in its folder as the walk below would.
+    const std::string collapsed = collapsedSlashes(text);
+    const std::string_view last = lastComponent(collapsed);
+    if (!collapsed.empty() && !last.empty() && last != "." && last != "..") {
+        if (pathExists(collapsed)) {
+            return collapsed;
+        }
+        const std::string folder = collapsed.substr(0, collapsed.size() - last.size());
+        if (folder.empty() || pathExists(folder)) {
+            const std::string found = findIgnoringCase(folder, std::string(last));
+            return found.empty() ? collapsed : folder + found;
+        }
+    }
     for (char& c : text) {
         if (c == '\\') {
             c = '/';

@@ -121,6 +121,25 @@ TEST_F(ScoreFileTest, AReferenceInAHandEditedRecordStaysItsOwnText) {
     EXPECT_EQ(records[1].track, L"Glacier");
 }
 
+TEST_F(ScoreFileTest, AReferenceToARecordOfTheNewFileIsWrittenAsItStands) {
+    // "{-1}" is always a key of the file written, "{0}" is one after the renumbering: written
+    // expanded, they would pull the last race's or the first record's items into these.
+    writeFile("-1=track:Forest, racer:Bo, vehicle:Arcade, date:2026/12/01, time: 90.000, speed:7\n"
+              "0=track:Forest, racer:Bo{-1}, vehicle:Arcade, date:2026/12/01, time: 90.000, "
+              "speed:7\n"
+              "1=track:Canyon, racer:Cy{0}, vehicle:Whitewater, date:2026/12/02, time: 80.000, "
+              "speed:300\n");
+    ASSERT_TRUE(addRecord(folder_, race(L"Glacier", L"Arcade", 50)));
+    std::vector<RaceRecord> records;
+    readRecords(folder_, records);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].racer, L"Bo{-1}");
+    EXPECT_EQ(records[1].racer, L"Cy{0}");
+    EXPECT_EQ(records[1].track, L"Canyon");
+    EXPECT_EQ(records[2].track, L"Glacier");
+    EXPECT_NE(fileText().find("racer:Bo{-1}, vehicle:Arcade"), std::string::npos) << fileText();
+}
+
 TEST(RankAndTrimGroup, EqualScoreTiesInBehindAndMissingScoreRanksLast) {
     std::vector<RaceRecord> records = {
         {L"T", L"first", L"Arcade", L"", 0, 7},

@@ -3,7 +3,11 @@
 # tests, and score files, archives and entry-name lists built from those. Deterministic: the
 # same content gives the same seeds.
 #
-#   cmake -DRESOURCES=<build>/resources -DSCRIPTS=<source>/tests/e2e/scripts -DOUT=<dir> -P make_corpus.cmake
+# Inputs that once found a fault (FINDINGS/<target>/*, kept in tests/data/fuzz) are seeds too,
+# so every run, the short one of CI included, tries them again.
+#
+#   cmake -DRESOURCES=<build>/resources -DSCRIPTS=<source>/tests/e2e/scripts
+#         -DFINDINGS=<source>/tests/data/fuzz -DOUT=<dir> -P make_corpus.cmake
 cmake_minimum_required(VERSION 3.20)
 
 set(SEED_BYTES 65536) # seeds above this size only slow the campaigns down
@@ -85,3 +89,16 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${OUT}/zip/folders.zip --form
                 --mtime=2027-01-01 sub WORKING_DIRECTORY ${stage})
 file(WRITE ${OUT}/zip/names "${list_text}..\n.\n\nsub/\n")
 file(REMOVE_RECURSE ${stage})
+
+# Inputs of earlier findings, under their own names.
+if(FINDINGS)
+  file(GLOB targets RELATIVE ${FINDINGS} ${FINDINGS}/*)
+  foreach(target ${targets})
+    file(GLOB found LIST_DIRECTORIES false ${FINDINGS}/${target}/*)
+    file(MAKE_DIRECTORY ${OUT}/${target})
+    foreach(path ${found})
+      get_filename_component(name ${path} NAME)
+      configure_file(${path} ${OUT}/${target}/finding_${name} COPYONLY)
+    endforeach()
+  endforeach()
+endif()

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,19 @@ Snapshot snapshotOf(qn::Properties& table) {
 
 // What the file's form cannot carry back: a "//" starts a comment when the file is read again,
 // a line ending in '\\' continues on the next one, a carriage return before a line feed is
-// dropped, and so is a byte-order mark at the start of the file.
+// dropped, and so is a byte-order mark at the start of the file. A key is built anew from a
+// "{name}" in it each time it is read (one reference a read), so a key still holding a
+// reference to a key of the table reads back as another key.
+bool namesAKey(const std::wstring& key, const Snapshot& snapshot) {
+    const size_t open = key.find(L'{');
+    const size_t close = open == std::wstring::npos ? open : key.find(L'}', open);
+    if (close == std::wstring::npos) {
+        return false;
+    }
+    const std::wstring name = key.substr(open + 1, close - open - 1);
+    return std::find(snapshot.keys.begin(), snapshot.keys.end(), name) != snapshot.keys.end();
+}
+
 bool carriable(const Snapshot& snapshot) {
     // A byte-order mark that the first line starts with is skipped when the file is read.
     if (!snapshot.keys.empty()) {
@@ -59,6 +72,13 @@ bool carriable(const Snapshot& snapshot) {
         if (!value.empty() && value.back() == L'\r') {
             return false;
         }
+        // A key built from a reference may hold what a written key cannot: the entry
+        // separator, blanks at its ends, a comment mark at its start.
+        if (namesAKey(key, snapshot) || key.find(L'=') != std::wstring::npos ||
+            (!key.empty() && (key.front() == L' ' || key.front() == L'\t' || key.back() == L' ' ||
+                              key.back() == L'\t' || key.front() == L'#' || key.front() == L'!'))) {
+            return false;
+        }
         if (key.find(L"//") != std::wstring::npos || value.find(L"//") != std::wstring::npos ||
             (!value.empty() && value.back() == L'\\') ||
             (value.empty() && !key.empty() && key.back() == L'\\')) {
@@ -68,8 +88,25 @@ bool carriable(const Snapshot& snapshot) {
     return true;
 }
 
+// The entry as a line of ASCII for the report: other characters as \\u{XXXX}.
+std::string printable(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char code[16];
+            std::snprintf(code, sizeof code, "\\u{%X}", static_cast<unsigned>(c));
+            out += code;
+        }
+    }
+    return out;
+}
+
 // Loads the file; with exercise the getters and setItem run over every key; then it is saved.
-Snapshot loadAndSave(const std::wstring& folder, bool exercise) {
+// None when the save was refused because the file held a line longer than a read takes (its
+// references expanded past it when it was written): the table keeps the file as it is.
+std::optional<Snapshot> loadAndSave(const std::wstring& folder, bool exercise) {
     qn::Properties table;
     if (!table.load(folder, L"fuzz.properties")) {
         qn::fuzz::fail("the file could not be loaded");
@@ -85,6 +122,9 @@ Snapshot loadAndSave(const std::wstring& folder, bool exercise) {
         }
     }
     if (!table.save()) {
+        if (table.lostText()) {
+            return std::nullopt;
+        }
         qn::fuzz::fail("the file could not be saved");
     }
     return snapshot;
@@ -98,17 +138,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::wstring system = qn::fuzz::systemFolder(folder);
     // The first save brings the file into the form the writer gives; from then on a saved
     // table must read back as it was.
-    loadAndSave(system, true);
-    const Snapshot saved = loadAndSave(system, false);
+    if (!loadAndSave(system, true)) {
+        return 0;
+    }
+    const std::optional<Snapshot> second = loadAndSave(system, false);
+    if (!second) {
+        return 0;
+    }
+    const Snapshot& saved = *second;
     qn::Properties reread;
     reread.load(system, L"fuzz.properties");
+    if (reread.lostText()) {
+        return 0; // a written line (an expanded reference) is longer than a read takes
+    }
     const Snapshot again = snapshotOf(reread);
     if (!(again == saved) && carriable(saved)) {
         for (size_t i = 0; i < std::max(again.keys.size(), saved.keys.size()); ++i) {
+            // Key and value apart: "a=b" "=c" and "a=b=" "c" are different entries.
             const std::wstring a =
-                i < saved.keys.size() ? saved.keys[i] + L"=" + saved.values[i] : L"";
+                i < saved.keys.size() ? saved.keys[i] + L"\x1F" + saved.values[i] : L"";
             const std::wstring b =
-                i < again.keys.size() ? again.keys[i] + L"=" + again.values[i] : L"";
+                i < again.keys.size() ? again.keys[i] + L"\x1F" + again.values[i] : L"";
             if (a != b) {
                 const size_t at = static_cast<size_t>(
                     std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin())
@@ -117,9 +167,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::fprintf(stderr, "entry %zu differs at %zu: saved U+%04X, read back U+%04X\n",
                              i, at, at < a.size() ? static_cast<unsigned>(a[at]) : 0u,
                              at < b.size() ? static_cast<unsigned>(b[at]) : 0u);
+                std::fprintf(stderr, "saved:     %s\nread back: %s\n", printable(a).c_str(),
+                             printable(b).c_str());
                 break;
             }
         }
+        std::fprintf(stderr,
+                     "saved %zu entries, %d comments, %d empty lines; read back %zu, %d, %d\n",
+                     saved.keys.size(), saved.comments, saved.emptyLines, again.keys.size(),
+                     again.comments, again.emptyLines);
         qn::fuzz::fail("a saved file reads back differently");
     }
     return 0;

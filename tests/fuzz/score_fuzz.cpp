@@ -6,6 +6,7 @@
 #include "tests/fuzz/fuzz_support.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,30 @@ qn::RaceRecord raceFor(const std::vector<qn::RaceRecord>& records, const uint8_t
     return race;
 }
 
+std::string printable(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char code[16];
+            std::snprintf(code, sizeof code, "\\u{%X}", static_cast<unsigned>(c));
+            out += code;
+        }
+    }
+    return out;
+}
+
+void printRecords(const char* title, const std::vector<qn::RaceRecord>& records) {
+    std::fprintf(stderr, "%s:\n", title);
+    for (const qn::RaceRecord& r : records) {
+        std::fprintf(stderr, "  track [%s] racer [%s] vehicle [%s] date [%s] time %.3f speed %d\n",
+                     printable(r.track).c_str(), printable(r.racer).c_str(),
+                     printable(r.vehicle).c_str(), printable(r.date).c_str(),
+                     static_cast<double>(r.time), r.speed);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -72,6 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         qn::fuzz::fail("the race is not the last race");
     }
     if (!sameList(othersThan(before, race), othersThan(after, race))) {
+        printRecords("before the race", before);
+        printRecords("after the race", after);
         qn::fuzz::fail("a record of another track or mode was lost or moved");
     }
     std::vector<qn::RaceRecord> group;

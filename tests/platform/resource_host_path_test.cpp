@@ -29,6 +29,15 @@ TEST(HostPathTest, SeparatorsAndLetterCaseAreMappedToTheHost) {
         {"\\res\\scenes\\", "/Res/Scenes/"},
         {"\\res\\missing\\Deeper\\File.txt", "/Res/missing/Deeper/File.txt"},
         {"\\res\\\\scenes\\track.txt", "/Res/Scenes/Track.TXT"},
+        // Written as on the host, separators doubled: one each.
+        {"//Res//Scenes\\\\Track.TXT", "/Res/Scenes/Track.TXT"},
+        // Only the last name differs in case, or is missing, or is looked up below "..".
+        {"/Res/Scenes/track.txt", "/Res/Scenes/Track.TXT"},
+        {"/Res/Scenes/New.txt", "/Res/Scenes/New.txt"},
+        {"/Res/Scenes/../SCENES/track.txt", "/Res/Scenes/../Scenes/Track.TXT"},
+        {"/Res/Scenes/..", "/Res/Scenes/.."},
+        // A file is no folder: what follows it is kept as written.
+        {"/res/scenes/track.txt/Inner", "/Res/Scenes/Track.TXT/Inner"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked);
