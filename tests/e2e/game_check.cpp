@@ -316,6 +316,17 @@ std::wstring wide(const std::string& text) {
     return std::wstring(text.begin(), text.end());
 }
 
+// The text with every digit changed (d + 5 mod 10): a wrong reading that differs from the right
+// one in every digit, whatever the date, so that no day's digits can pass for it.
+std::string otherDigits(std::string text) {
+    for (char& c : text) {
+        if (c >= '0' && c <= '9') {
+            c = static_cast<char>('0' + (c - '0' + 5) % 10);
+        }
+    }
+    return text;
+}
+
 void checkScoreboard() {
     Capture board;
     if (!loadCapture("scoreboard", board)) {
@@ -334,7 +345,7 @@ void checkScoreboard() {
     expectText(board, "scoreboard", {{14, 64, 74, 14}, 11, 700, ALIGN_LEFT, 0xFFFFFF, false},
                L"Ann_Lee", L"PADDLER");
     expectText(board, "scoreboard", {{182, 64, 50, 14}, 11, 400, ALIGN_LEFT, 0xDCECEE, false},
-               std::wstring(day.begin(), day.end()), L"1999/01/01");
+               wide(day), wide(otherDigits(day)));
     // The race's time as mm:ss.s beside its points.
     const double seconds = numberAfter(scores, "time:");
     const std::string shownTime = clockText(seconds);

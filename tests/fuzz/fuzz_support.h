@@ -72,4 +72,19 @@ inline std::wstring systemFolder(const std::filesystem::path& folder) {
     std::abort();
 }
 
+// A text as a line of ASCII for a report: other characters as \\u{XXXX}.
+inline std::string printable(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char code[16];
+            std::snprintf(code, sizeof code, "\\u{%X}", static_cast<unsigned>(c));
+            out += code;
+        }
+    }
+    return out;
+}
+
 } // namespace qn::fuzz

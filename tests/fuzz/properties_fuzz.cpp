@@ -88,21 +88,6 @@ bool carriable(const Snapshot& snapshot) {
     return true;
 }
 
-// The entry as a line of ASCII for the report: other characters as \\u{XXXX}.
-std::string printable(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) {
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            char code[16];
-            std::snprintf(code, sizeof code, "\\u{%X}", static_cast<unsigned>(c));
-            out += code;
-        }
-    }
-    return out;
-}
-
 // Loads the file; with exercise the getters and setItem run over every key; then it is saved.
 // None when the save was refused because the file held a line longer than a read takes (its
 // references expanded past it when it was written): the table keeps the file as it is.

@@ -46,20 +46,6 @@ qn::RaceRecord raceFor(const std::vector<qn::RaceRecord>& records, const uint8_t
     return race;
 }
 
-std::string printable(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) {
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            char code[16];
-            std::snprintf(code, sizeof code, "\\u{%X}", static_cast<unsigned>(c));
-            out += code;
-        }
-    }
-    return out;
-}
-
 void printRecords(const char* title, const std::vector<qn::RaceRecord>& records) {
     std::fprintf(stderr, "%s:\n", title);
     for (const qn::RaceRecord& r : records) {
