@@ -57,6 +57,13 @@ struct DrawingContext::Backend {
     int surfaceBits = 0;
     bool fontReady = false;
     FontMetrics metrics;
+    // The line the layout holds now, in UTF-8, and its width: the same text in the same font
+    // is not laid out again (a race frame draws the same labels every frame).
+    std::string lineText;
+    std::string lineScratch;
+    int lineWidth = 0;
+    bool lineSet = false;
+    std::vector<TextLine> lines; // of the text being drawn
 
     ~Backend() { releaseSurface(); }
 
@@ -75,6 +82,7 @@ struct DrawingContext::Backend {
         }
         surfacePixels = nullptr;
         fontReady = false;
+        lineSet = false;
     }
 };
 
@@ -519,24 +527,54 @@ PangoLayout* textLayout(const Font& requested, DrawingContext::Backend& b, cairo
     pango_layout_set_attributes(b.layout, attributes);
     pango_attr_list_unref(attributes);
     b.fontReady = true;
+    b.lineSet = false;
     return b.layout;
 }
 
-// Sets the layout's text to one line; returns its logical width in pixels.
-int setLine(PangoLayout* layout, std::wstring_view text) {
-    // Line feeds inside one line draw nothing (the layout would show them as symbols).
-    std::wstring visible;
-    visible.reserve(text.size());
+// Appends c in UTF-8; a wchar_t that is no Unicode scalar value is written as U+FFFD.
+void appendUtf8(std::string& out, wchar_t wide) {
+    auto c = static_cast<uint32_t>(wide);
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        c = 0xFFFD;
+    }
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Sets the layout's text to one line; returns its logical width in pixels. The text's UTF-8
+// form is built in buffers the context keeps, so a line that fits them allocates nothing.
+int setLine(DrawingContext::Backend& b, std::wstring_view text) {
+    std::string& utf8 = b.lineScratch;
+    utf8.clear();
     for (wchar_t c : text) {
+        // Line feeds inside one line draw nothing (the layout would show them as symbols).
         if (c != L'\r' && c != L'\n') {
-            visible += c;
+            appendUtf8(utf8, c);
         }
     }
-    const std::string utf8 = toUtf8(visible);
-    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    if (b.lineSet && utf8 == b.lineText) {
+        return b.lineWidth;
+    }
+    b.lineText.swap(utf8);
+    pango_layout_set_text(b.layout, b.lineText.data(), static_cast<int>(b.lineText.size()));
     int width = 0;
     int height = 0;
-    pango_layout_get_pixel_size(layout, &width, &height);
+    pango_layout_get_pixel_size(b.layout, &width, &height);
+    b.lineWidth = width;
+    b.lineSet = true;
     return width;
 }
 
@@ -559,13 +597,14 @@ int DrawingContext::drawTextInRect(const Rect& rect, std::wstring_view text, uns
     PangoLayout* layout = textLayout(font, *backend, cr);
     const int lineHeight = backend->metrics.height;
     const bool wrap = (format & TEXT_WORD_WRAP) != 0 && (format & TEXT_SINGLE_LINE) == 0;
-    std::vector<TextLine> lines;
+    std::vector<TextLine>& lines = backend->lines;
+    lines.clear();
     if ((format & TEXT_SINGLE_LINE) != 0) {
         // One line: line feeds are drawn as the font draws them.
         lines.push_back({0, text.size()});
     } else {
-        lines = breakTextLines(text, wrap, rect.width(), [layout](std::wstring_view piece) {
-            return setLine(layout, piece);
+        lines = breakTextLines(text, wrap, rect.width(), [this](std::wstring_view piece) {
+            return setLine(*backend, piece);
         });
     }
     int top = rect.top;
@@ -587,7 +626,7 @@ int DrawingContext::drawTextInRect(const Rect& rect, std::wstring_view text, uns
     int64_t touchedRight = rect.right;
     int y = top;
     for (const TextLine& line : lines) {
-        const int width = setLine(layout, text.substr(line.start, line.length));
+        const int width = setLine(*backend, text.substr(line.start, line.length));
         int x = rect.left;
         if ((format & TEXT_RIGHT) != 0) {
             x = rect.right - width;
@@ -621,8 +660,8 @@ Size DrawingContext::textExtent(std::wstring_view text) const {
     if (cr == nullptr) {
         return {};
     }
-    PangoLayout* layout = textLayout(font, *backend, cr);
-    const int width = text.empty() ? 0 : setLine(layout, text);
+    textLayout(font, *backend, cr);
+    const int width = text.empty() ? 0 : setLine(*backend, text);
     const Size size{width, backend->metrics.height};
     cairo_restore(cr);
     return size;

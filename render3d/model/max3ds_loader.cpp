@@ -422,6 +422,13 @@ bool readMax3dsFile(const std::wstring& folder, const std::wstring& fileName,
         return false;
     }
     bytes.clear();
+    // Room for the whole file at once: growing it would hold two copies for a moment.
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long length = std::ftell(file);
+        if (length > 0)
+            bytes.reserve(static_cast<std::size_t>(length));
+        std::fseek(file, 0, SEEK_SET);
+    }
     std::uint8_t block[8192];
     for (;;) {
         std::size_t n = std::fread(block, 1, sizeof block, file);

@@ -2,6 +2,7 @@
 // caller and copies for the others
 #include "render3d/model/model_cache.h"
 
+#include "platform/core/packed_bytes.h"
 #include "render3d/model/max3ds_loader.h"
 
 namespace qn {
@@ -19,29 +20,39 @@ std::unique_ptr<Group3D> ModelCache::load(const std::wstring& folder, const std:
     lastWasHit_ = it != models_.end();
     if (!lastWasHit_) {
         Entry entry;
-        if (!readMax3dsFile(folder, fileName, entry.bytes, entry.mapFolder))
+        std::vector<std::uint8_t> bytes;
+        if (!readMax3dsFile(folder, fileName, bytes, entry.mapFolder))
             return nullptr;
-        auto model = buildMax3ds(entry.bytes, entry.mapFolder, radius, textures, wanted, unwanted);
+        auto model = buildMax3ds(bytes, entry.mapFolder, radius, textures, wanted, unwanted);
         if (!model)
             return nullptr;
+        entry.size = bytes.size();
+        entry.packed = packBytes(bytes);
+        entry.deflated = !entry.packed.empty();
+        if (!entry.deflated)
+            entry.packed = std::move(bytes);
         entry.radius = radius;
         entry.textures = textures;
         if (wanted)
             entry.wanted = wanted;
         if (unwanted)
             entry.unwanted = unwanted;
-        entry.bytes.shrink_to_fit();
         models_.emplace(fileName, std::move(entry));
         return model;
     }
     Entry& entry = it->second;
     if (!entry.model) {
-        entry.model = buildMax3ds(entry.bytes, entry.mapFolder, entry.radius, entry.textures,
+        std::vector<std::uint8_t> bytes;
+        if (!entry.deflated)
+            bytes.swap(entry.packed);
+        else if (!unpackBytes(entry.packed, entry.size, bytes))
+            return nullptr;
+        entry.model = buildMax3ds(bytes, entry.mapFolder, entry.radius, entry.textures,
                                   entry.wanted ? entry.wanted->c_str() : nullptr,
                                   entry.unwanted ? entry.unwanted->c_str() : nullptr);
         if (!entry.model)
             return nullptr;
-        std::vector<std::uint8_t>().swap(entry.bytes);
+        std::vector<std::uint8_t>().swap(entry.packed);
     }
     auto copy = entry.model->copy(COPY_MESHES | COPY_MATERIALS);
     if (copy->radius != radius)

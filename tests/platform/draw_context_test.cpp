@@ -297,6 +297,49 @@ TEST_P(DrawDepth, TextAtAPointMatchesTheTextInItsOwnBox) {
     }
 }
 
+// One context drawing line after line (the HUD's case, which keeps the last line laid out)
+// gives the pixels a fresh context gives for each: a repeated text, a changed text of the
+// same length, the same text after a font change, line feeds left out, a new surface.
+TEST_P(DrawDepth, LinesDrawnOneAfterAnotherMatchFreshContexts) {
+    struct Step {
+        const wchar_t* text;
+        int height;
+        int weight;
+        bool newPixels; // the bitmap gets new pixels (a new surface) before this step
+    };
+    const Step steps[] = {
+        {L"0:12.4", 16, FONT_WEIGHT_NORMAL, false},
+        {L"0:12.4", 16, FONT_WEIGHT_NORMAL, false},
+        {L"0:12.5", 16, FONT_WEIGHT_NORMAL, false},
+        {L"0:12.5", 16, FONT_WEIGHT_BOLD, false},
+        {L"0:12.5", 20, FONT_WEIGHT_BOLD, false},
+        {L"0:1\n2.5", 20, FONT_WEIGHT_BOLD, false},
+        {L"km 1.5 \u00e4", 20, FONT_WEIGHT_BOLD, false},
+        {L"km 1.5 \u00e4", 20, FONT_WEIGHT_BOLD, true},
+    };
+    auto kept = createBitmapOfDepth(100, 30, GetParam());
+    auto dc = createDrawingContext(*kept);
+    dc->setTextColour(0xFFEE00);
+    for (const Step& step : steps) {
+        if (step.newPixels) { // another size, so never the same memory again
+            kept->allocate(100, 32, GetParam());
+        }
+        std::memset(kept->pixels, 0, kept->imageSize);
+        dc->selectFont(createFont(step.height, step.weight, false, false, nullptr));
+        dc->drawText(3, 2, step.text);
+        const int width = dc->textExtent(step.text).width;
+
+        auto fresh = createBitmapOfDepth(kept->width, kept->height, GetParam());
+        auto freshContext = createDrawingContext(*fresh);
+        freshContext->setTextColour(0xFFEE00);
+        freshContext->selectFont(createFont(step.height, step.weight, false, false, nullptr));
+        freshContext->drawText(3, 2, step.text);
+        EXPECT_EQ(countDiffering(*kept, snapshot(*fresh)), 0) << &step - steps;
+        EXPECT_EQ(width, freshContext->textExtent(step.text).width) << &step - steps;
+        EXPECT_FALSE(inkBox(*kept, 0).empty());
+    }
+}
+
 TEST(DrawText, OpaqueBackgroundFillsTheCell) {
     auto bitmap = createBitmapOfDepth(100, 30, 16);
     auto dc = createDrawingContext(*bitmap);
