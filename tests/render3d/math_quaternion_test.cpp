@@ -80,6 +80,13 @@ TEST(SlerpTest, TakesTheShorterArcByFlippingTheTarget) {
     slerp(q0, q1, 1.0f);
     EXPECT_EQ(q1, (Quaternion{far.x, far.y, far.z, far.w})); // the caller's q1 was flipped
     expectNear(q0, far);
+
+    // Half way along the shorter arc is half the turn, not a point on the long way round
+    // (within the sine table's steps).
+    Quaternion half = start;
+    Quaternion other{-far.x, -far.y, -far.z, -far.w};
+    slerp(half, other, 0.5f);
+    expectNear(half, Quaternion::fromAxisAngle({0, 0, 1, 0.25f}), 1e-2f);
 }
 
 TEST(SlerpTest, EqualAndNearlyEqualQuaternionsStayFinite) {
