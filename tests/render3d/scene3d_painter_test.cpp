@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 namespace qn {
 namespace {
@@ -113,7 +114,10 @@ TEST(Scene3DPainter, DrawsAChipAndCountsIt) {
     EXPECT_EQ(st.pixels, static_cast<std::uint64_t>(s.drawn()));
     // Depth at the centre is the camera distance.
     EXPECT_EQ(s.painter.depthAt(32, 32, SIDE), 10);
-    EXPECT_EQ(s.painter.depthAt(-1, 0, SIDE), -1);
+    // Outside the view, on any side and past the last row, there is no depth: -1.
+    for (const auto& [x, y] : {std::pair{-1, 0}, {0, -1}, {SIDE, 0}, {0, SIDE * 64}}) {
+        EXPECT_EQ(s.painter.depthAt(x, y, SIDE), -1) << x << ", " << y;
+    }
     EXPECT_EQ(s.painter.frameCounter(), 1);
 }
 
