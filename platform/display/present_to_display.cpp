@@ -18,7 +18,7 @@ struct DisplayCopy {
     int top = 0;
     int cols = 0;
     int rows = 0;
-    int x0 = 0; // display position of step 2
+    int x0 = 0; // where the block's corner lands on the display
     int y0 = 0;
 };
 

@@ -36,11 +36,11 @@ bool RiverTrack::generate(const TrackSetup& setup) {
         return false;
     }
 
-    // 1. The course template, merged into the race screen.
+    // The course template, merged into the race screen.
     canvas->loadTemplate(courseFolder, courseName + L".properties", false);
     Properties& properties = canvas->getProperties();
 
-    // 2. Scene settings and colours.
+    // Scene settings and colours.
     mainScene = dynamic_cast<Scene3D*>(canvas->findScene(L"mainScene"));
     if (mainScene) {
         mainScene->setTransparentSort(false);
@@ -56,14 +56,14 @@ bool RiverTrack::generate(const TrackSetup& setup) {
         splash = static_cast<uint32_t>(parseColor(*value));
     }
 
-    // 3, 4. The river model and its sections.
+    // The river model and its sections.
     if (!findRiverModel() || !measureSections()) {
         return false;
     }
     shapeSections();
     setUpMaterials();
 
-    // 12. The whole river counts as visible until the first window update.
+    // The whole river counts as visible until the first window update.
     window = VisibleWindow{0, n - 1, false};
 
     buildGrid();
@@ -93,7 +93,7 @@ bool RiverTrack::findRiverModel() {
     return true;
 }
 
-// Steps 4 to 8: sections, centre line, the texture pass, length, view depth and markers. A
+// Sections, centre line, the texture pass, length, view depth and markers. A
 // river too short for increasing markers (or, with decorations, for the first frame's
 // decorations, which do not wrap) is refused here, before anything indexes past its end.
 bool RiverTrack::measureSections() {
