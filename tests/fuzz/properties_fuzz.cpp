@@ -152,8 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::fprintf(stderr, "entry %zu differs at %zu: saved U+%04X, read back U+%04X\n",
                              i, at, at < a.size() ? static_cast<unsigned>(a[at]) : 0u,
                              at < b.size() ? static_cast<unsigned>(b[at]) : 0u);
-                std::fprintf(stderr, "saved:     %s\nread back: %s\n", printable(a).c_str(),
-                             printable(b).c_str());
+                std::fprintf(stderr, "saved:     %s\nread back: %s\n",
+                             qn::fuzz::printable(a).c_str(), qn::fuzz::printable(b).c_str());
                 break;
             }
         }

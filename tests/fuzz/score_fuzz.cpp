@@ -50,8 +50,8 @@ void printRecords(const char* title, const std::vector<qn::RaceRecord>& records)
     std::fprintf(stderr, "%s:\n", title);
     for (const qn::RaceRecord& r : records) {
         std::fprintf(stderr, "  track [%s] racer [%s] vehicle [%s] date [%s] time %.3f speed %d\n",
-                     printable(r.track).c_str(), printable(r.racer).c_str(),
-                     printable(r.vehicle).c_str(), printable(r.date).c_str(),
+                     qn::fuzz::printable(r.track).c_str(), qn::fuzz::printable(r.racer).c_str(),
+                     qn::fuzz::printable(r.vehicle).c_str(), qn::fuzz::printable(r.date).c_str(),
                      static_cast<double>(r.time), r.speed);
     }
 }
