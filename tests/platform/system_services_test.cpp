@@ -182,11 +182,17 @@ TEST_F(SystemTest, LocalTimeFieldsFollowTheTimeZone) {
         tzset();
         LocalTime time;
         std::tm local{};
-        // Read the clock within one second, so that both readings name the same second.
+        // Read the clock within one second, so that both readings name the same second. The
+        // same clock as the platform's: time() may read a coarser one that lags a tick behind.
+        const auto now = [] {
+            timespec t{};
+            clock_gettime(CLOCK_REALTIME, &t);
+            return t.tv_sec;
+        };
         for (int attempt = 0; attempt < 5; ++attempt) {
-            const std::time_t before = std::time(nullptr);
+            const std::time_t before = now();
             time = getLocalTime();
-            if (std::time(nullptr) == before) {
+            if (now() == before) {
                 localtime_r(&before, &local);
                 break;
             }
