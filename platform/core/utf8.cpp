@@ -76,15 +76,19 @@ std::wstring fromUtf8(std::string_view bytes) {
     return out;
 }
 
+void appendUtf8(std::string& out, wchar_t c) {
+    auto code = static_cast<std::uint32_t>(c);
+    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        code = REPLACEMENT;
+    }
+    appendUtf8(out, static_cast<char32_t>(code));
+}
+
 std::string toUtf8(std::wstring_view text) {
     std::string out;
     out.reserve(text.size());
     for (const wchar_t c : text) {
-        auto code = static_cast<std::uint32_t>(c);
-        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            code = REPLACEMENT;
-        }
-        appendUtf8(out, code);
+        appendUtf8(out, c);
     }
     return out;
 }

@@ -531,29 +531,6 @@ PangoLayout* textLayout(const Font& requested, DrawingContext::Backend& b, cairo
     return b.layout;
 }
 
-// Appends c in UTF-8; a wchar_t that is no Unicode scalar value is written as U+FFFD.
-void appendUtf8(std::string& out, wchar_t wide) {
-    auto c = static_cast<uint32_t>(wide);
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        c = 0xFFFD;
-    }
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Sets the layout's text to one line; returns its logical width in pixels. The text's UTF-8
 // form is built in buffers the context keeps, so a line that fits them allocates nothing.
 int setLine(DrawingContext::Backend& b, std::wstring_view text) {

@@ -26,7 +26,14 @@ function(game_chain_run script seconds)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${EXE} ended with ${result}:\n${output}\n${errors}")
   endif()
-  set(log ${OUT}/captures/script.log)
+  game_chain_wait(${OUT}/captures/script.log ${seconds})
+  set(text "${text}" PARENT_SCOPE)
+endfunction()
+
+# Waits up to `seconds` for the chain whose script log is `log` to end (the game relaunches
+# itself, so later instances run on after the first has exited), then fails unless every
+# instance exited with 0; `text` is then the script log.
+function(game_chain_wait log seconds)
   math(EXPR steps "${seconds} * 10")
   foreach(i RANGE ${steps})
     if(EXISTS ${log})
